@@ -1,10 +1,12 @@
 // The system services of dorvane-diff on Windows: the console's virtual-terminal mode for
 // colour, its output code page for the default encoding, the UTF-16 command line converted into
 // the texts' code page, and files opened by their UTF-16 names.
+// <windows.h> first: the other system headers build on it.
+#include <windows.h>
+
 #include <fcntl.h>
 #include <io.h>
 #include <shellapi.h>
-#include <windows.h>
 
 #include <cstdlib>
 #include <vector>
