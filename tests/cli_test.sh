@@ -127,7 +127,7 @@ TABLE
 
 check "missing file" '' 2 --files "$(file a x)" "$(path "$tmp/missing")"
 stderr_has "missing file" "missing"
-check "file with a NUL byte" '' 2 --files "$(file nul 'a\0b')" "$(file b x)"
+check "file with a NUL byte" '' 2 --files "$(file with-nul 'a\0b')" "$(file b x)"
 stderr_has "file with a NUL byte" NUL
 
 # --- Limits: the pair may hold 2^31 - 3 bytes; a pair too long fails before it is read ---
@@ -137,12 +137,14 @@ check "a file over the limit" '' 2 --files "$(path "$tmp/sparse")" "$(file b x)"
 stderr_has "a file over the limit" "sparse: too long.* $limit bytes"
 truncate -s $((limit - 10)) "$tmp/sparse"
 check "a pair over the limit" '' 2 --files "$(path "$tmp/sparse")" "$(file b 0123456789abcdefghij)"
-stderr_has "a pair over the limit" "/b: too long.* $limit bytes"
+stderr_has "a pair over the limit" "b: too long.* $limit bytes"
 rm -f "$tmp/sparse"
 
-# Two long operands and files: compared whole.
-long=$(head -c 60000 /dev/zero | tr '\0' q)
-check "two long operands" '%60000sY\n%60000sZ\n' 0 "${long}Y" "${long}Z"
+# Two long operands (as long as a command line takes: 32767 characters on Windows) and files:
+# compared whole.
+n=$((wine ? 16000 : 60000))
+long=$(head -c $n /dev/zero | tr '\0' q)
+check "two long operands" "%${n}sY\n%${n}sZ\n" 0 "${long}Y" "${long}Z"
 { head -c 200000 /dev/zero | tr '\0' q; printf 'Y'; } >"$tmp/long1"
 { head -c 200000 /dev/zero | tr '\0' q; printf 'Z'; } >"$tmp/long2"
 out=$(d --files "$(path "$tmp/long1")" "$(path "$tmp/long2")" | tail -n1)
