@@ -16,18 +16,33 @@
 namespace dorvane::cli {
 namespace {
 
-HANDLE OutputHandle() {
-  return GetStdHandle(STD_OUTPUT_HANDLE);
-}
+// The console's output mode as it was before the tool changed it, given back at exit.
+class ConsoleModeKeeper {
+ public:
+  void Keep(HANDLE output, DWORD mode) {
+    output_ = output;
+    mode_ = mode;
+  }
+  ~ConsoleModeKeeper() {
+    if (output_ != nullptr) SetConsoleMode(output_, mode_);
+  }
+
+ private:
+  HANDLE output_ = nullptr;
+  DWORD mode_ = 0;
+};
+ConsoleModeKeeper console_mode_keeper;
 
 // Switches virtual-terminal processing on for a console output; false when standard output is
 // no console or the console cannot do it (before Windows 10).
 bool EnableVirtualTerminal() {
-  const HANDLE output = OutputHandle();
+  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
   DWORD mode = 0;
   if (output == INVALID_HANDLE_VALUE || GetConsoleMode(output, &mode) == 0) return false;
   if ((mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0) return true;
-  return SetConsoleMode(output, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+  if (SetConsoleMode(output, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) == 0) return false;
+  console_mode_keeper.Keep(output, mode);
+  return true;
 }
 
 // The scheme of a double-byte code page that UnitScheme does not hold, from the lead-byte ranges
@@ -42,11 +57,6 @@ UnitScheme SchemeFromSystem(UINT code_page) {
     ranges.push_back(ByteRange{info.LeadByte[k], info.LeadByte[k + 1]});
   }
   return UnitScheme::LeadByteTable(code_page, ranges);
-}
-
-// The code page whose bytes a scheme's texts are: the one it was made for.
-UINT CodePageOf(const UnitScheme& scheme) {
-  return scheme.code_page();
 }
 
 // The UTF-16 arguments, split as the C runtime split argv; none when the two disagree on the
@@ -94,7 +104,7 @@ std::string ArgumentBytes(char** argv, int index, const UnitScheme& scheme) {
   const std::vector<std::wstring>& wide = WideArguments(argv);
   if (wide.empty() || wide[index].empty()) return argv[index];
   const std::wstring& argument = wide[index];
-  const UINT code_page = CodePageOf(scheme);
+  const UINT code_page = scheme.code_page();  // the code page the scheme was made for
   const int length = static_cast<int>(argument.size());
   const int bytes =
       WideCharToMultiByte(code_page, 0, argument.data(), length, nullptr, 0, nullptr, nullptr);
