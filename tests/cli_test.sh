@@ -127,6 +127,8 @@ TABLE
 
 check "missing file" '' 2 --files "$(file a x)" "$(path "$tmp/missing")"
 stderr_has "missing file" "missing"
+check "a directory" '' 2 --files "$(path "$tmp")" "$(file b x)"
+stderr_has "a directory" "cannot read"
 check "file with a NUL byte" '' 2 --files "$(file with-nul 'a\0b')" "$(file b x)"
 stderr_has "file with a NUL byte" NUL
 
