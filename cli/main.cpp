@@ -44,11 +44,12 @@ constexpr const char* kHelpText =
     "  --help           print this help\n"
     "  --version        print the version\n"
     "  --               the arguments after it are texts, even when they begin with '-'\n"
-    "\n"
-    "The two texts may hold at most 2147483645 bytes together. Exit status: 0 after the\n"
-    "comparison (whether or not the texts differ), --help or --version; 2 for a wrong\n"
-    "command line, a file that cannot be read, texts too long or holding a NUL byte, and\n"
-    "output that cannot be written.\n";
+    "\n";
+
+constexpr const char* kExitStatusText =
+    "Exit status: 0 after the comparison (whether or not the texts differ), --help or\n"
+    "--version; 2 for a wrong command line, a file that cannot be read, texts too long or\n"
+    "holding a NUL byte, and output that cannot be written.\n";
 
 constexpr const char* kFirstColour = "\x1b[31m";
 constexpr const char* kSecondColour = "\x1b[38;2;0;136;255m";
@@ -219,6 +220,9 @@ void Run(int argc, char** argv) {
     case Action::kHelp:
       Write(kUsage);
       Write(kHelpText);
+      Write("The two texts may hold at most " + std::to_string(kMaximumPairBytes) +
+            " bytes together.\n");
+      Write(kExitStatusText);
       break;
     case Action::kVersion:
       Write("dorvane-diff " DORVANE_VERSION "\n");
