@@ -89,6 +89,8 @@ utf-8: an uncovered wide character after a run|utf-8|cdef\xe4\xb8\xad|cdef\xe6\x
 utf-8: invalid bytes are units of their own|utf-8|\xe4\xb8abc|\xb8abc|\xe4\n\n
 gbk: the same bytes as pairs|gbk|\xe4\xb8abc|\xb8abc|\xe4\xb8abc\n\xb8abc\n
 utf-8: an overlong form is no character|utf8|\xc0\xafabc|\xafabc|\xc0\n\n
+gbk: a lone lead byte at the end stands as ?|gbk|abcd\x81|abcX|   d?\n   X\n
+utf-8: a cut sequence at the end stands as it is|utf-8|abcd\xe4\xb8|abcX|   d\xe4\xb8\n   X\n
 TABLE
 
 # Colour: the printed bytes are the input's, sequences only between whole units; a lead byte
