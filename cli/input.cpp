@@ -47,9 +47,10 @@ class InputFile {
   // The fewest bytes its text can hold as far as its size tells: 0 when the size is unknown.
   std::int64_t LeastTextBytes() const {
     if (!size_) return 0;
-    return std::max<std::int64_t>(0, static_cast<std::int64_t>(std::min<std::uint64_t>(
-                                         *size_, kMaximumPairBytes + kLineEndBytes + 1)) -
-                                         kLineEndBytes);
+    // Sizes past the limit all count alike; the cap keeps the sum of two within range.
+    const std::uint64_t capped =
+        std::min<std::uint64_t>(*size_, kMaximumPairBytes + kLineEndBytes + 1);
+    return std::max<std::int64_t>(0, static_cast<std::int64_t>(capped) - kLineEndBytes);
   }
   std::optional<std::uint64_t> size() const { return size_; }
 
