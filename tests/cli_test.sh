@@ -1,54 +1,199 @@
 #!/usr/bin/env bash
 # The command-line front end from outside: its output, its options and its exit codes.
+#   cli_test.sh BIN                  the native program
+#   cli_test.sh --wine RUNNER EXE    the Windows program through a Wine runner (tools/wine-exec):
+#                                    the cases that make sense on Windows, file names as Z:\...
 set -u
-bin=$1
+wine=0
+if [[ $1 == --wine ]]; then
+  wine=1
+  run=("$2" "$3")
+else
+  run=("$1")
+fi
+# A fixed locale for every case that does not set its own: the C locale keeps the gbk rule.
+export LC_ALL=C
+unset NO_COLOR
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 pass=0
 fail=0
-check() {  # name, expected output, expected exit code, command...
-  local name=$1 want=$2 want_code=$3
+ok() { pass=$((pass + 1)); }
+bad() { fail=$((fail + 1)); printf 'FAIL %s\n' "$*"; }
+# A file name as the program sees it.
+path() { if ((wine)); then printf 'Z:%s' "${1//\//\\}"; else printf '%s' "$1"; fi; }
+pre=()  # what the program runs under: env with a locale
+d() { "${pre[@]}" "${run[@]}" "$@"; }  # the program under test
+
+# name, expected output as a printf format (compared byte for byte), expected exit code, args...
+check() {
+  local name=$1 want=$2 want_code=$3 code
   shift 3
-  local got code
-  got=$("$@" 2>"$tmp/err")
+  d "$@" >"$tmp/out" 2>"$tmp/err"
   code=$?
-  if [[ "$got" == "$want" && $code -eq $want_code ]]; then
-    pass=$((pass + 1))
+  printf -- "$want" >"$tmp/want"
+  if cmp -s "$tmp/out" "$tmp/want" && [[ $code -eq $want_code ]]; then
+    ok
   else
-    fail=$((fail + 1))
-    printf 'FAIL %s\n  want (%s) %q\n  got  (%s) %q\n  stderr %s\n' "$name" "$want_code" "$want" \
-      "$code" "$got" "$(cat "$tmp/err")"
+    bad "$name: exit $code (want $want_code)"
+    printf '  want %s\n  got  %s\n  stderr %s\n' "$(od -An -c "$tmp/want" | head -c 400)" \
+      "$(od -An -c "$tmp/out" | head -c 400)" "$(head -c 400 "$tmp/err")"
   fi
 }
+# name, pattern that stderr must match; after check.
+stderr_has() { grep -q -- "$2" "$tmp/err" && ok || bad "$1: stderr lacks '$2': $(head -c 300 "$tmp/err")"; }
+file() { printf -- "$2" >"$tmp/$1"; path "$tmp/$1"; }  # a fixture file from a printf format
 
-check "two texts" $'   def\n   Xef' 0 "$bin" abcdef abcXef
-check "no colour when told" $'   def\n   Xef' 0 env NO_COLOR=1 "$bin" --color --no-color abcdef abcXef
-check "colour on request" $'abc\e[31mdef\e[0m\nabc\e[38;2;0;136;255mXef\e[0m' 0 "$bin" --color abcdef abcXef
-check "empty texts" "" 0 "$bin" "" ""
-check "texts that begin with a dash" $'-x\n-y' 0 "$bin" -- -x -y
+red=$'\e[31m' azure=$'\e[38;2;0;136;255m' plain=$'\e[0m'
 
-printf 'ab\xd6\xd0cdef' >"$tmp/a"
-printf 'abXcdef' >"$tmp/b"
-check "files, bytes as they are" $'ab\xd6\xd0\nabX' 0 "$bin" --files "$tmp/a" "$tmp/b"
-check "missing file" "" 2 "$bin" --files "$tmp/a" "$tmp/missing"
-grep -q "$tmp/missing" "$tmp/err" || { fail=$((fail + 1)); echo "FAIL missing file is not named"; }
-printf 'a\0b' >"$tmp/nul"
-check "file with a NUL byte" "" 2 "$bin" --files "$tmp/nul" "$tmp/b"
-check "one text only" "" 2 "$bin" abc
-check "unknown option" "" 2 "$bin" --frobnicate a b
-"$bin" --help | grep -q '^usage: dorvane-diff' && pass=$((pass + 1)) || { fail=$((fail + 1)); echo "FAIL --help"; }
+# --- Basics ---
+check "two texts" '   def\n   Xef\n' 0 abcdef abcXef
+check "no colour when told" '   def\n   Xef\n' 0 --color --no-color abcdef abcXef
+check "no colour into a pipe by default" '   def\n   Xef\n' 0 abcdef abcXef
+check "colour on request" "abc${red}def${plain}\nabc${azure}Xef${plain}\n" 0 --color abcdef abcXef
+check "empty texts" '\n\n' 0 "" ""
+check "texts that begin with a dash" '-x\n-y\n' 0 -- -x -y
+version=$(d --version) && [[ $version =~ ^dorvane-diff\ [0-9]+\.[0-9]+\.[0-9]+$ ]] && ok ||
+  bad "version: $version"
+d --help >"$tmp/out" 2>&1
+for word in '^usage: dorvane-diff' --encoding --files --color --version cp949 'line end' 2147483645 \
+  'Exit status'; do
+  grep -q -- "$word" "$tmp/out" && ok || bad "--help does not tell '$word'"
+done
+check "one text only" '' 2 abc
+stderr_has "one text only" '^usage: dorvane-diff'
+check "unknown option" '' 2 --frobnicate a b
+check "too many texts" '' 2 a b c
 
 # Without texts: the two sample texts of the window, which differ only in some digits.
-samples=$("$bin")
-[[ $(printf '%s\n' "$samples" | wc -l) -eq 2 && "$samples" =~ ^[\ 0-9]+$'\n'[\ 0-9]+$ ]] &&
-  pass=$((pass + 1)) || { fail=$((fail + 1)); printf 'FAIL samples: %q\n' "$samples"; }
+samples=$(d)
+[[ $(printf '%s\n' "$samples" | wc -l) -eq 2 && "$samples" =~ ^[\ 0-9]+$'\n'[\ 0-9]+$ ]] && ok ||
+  bad "samples: $(printf %q "$samples")"
 
-# A long file pair: compared whole, the overlay of a 200000-byte text ends with its last byte.
-head -c 200000 /dev/zero | tr '\0' 'q' >"$tmp/long1"
-{ head -c 199999 /dev/zero | tr '\0' 'q'; printf 'Z'; } >"$tmp/long2"
-out=$("$bin" --files "$tmp/long1" "$tmp/long2" | tail -n1)
-[[ ${#out} -eq 200000 && ${out: -1} == Z ]] && pass=$((pass + 1)) ||
-  { fail=$((fail + 1)); echo "FAIL long files: ${#out} bytes"; }
+# --- Encodings: each scheme's units decide what a run is. name | encoding | first | second |
+# expected output (overlays). ---
+while IFS='|' read -r name encoding first second want; do
+  check "$name" "$want" 0 --no-color --encoding "$encoding" --files "$(file a "$first")" \
+    "$(file b "$second")"
+done <<'TABLE'
+gbk: a byte from 0x80 takes the next|gbk|\xd6\xd0ab|\xd0ab|\xd6\xd0ab\n\xd0ab\n
+single-byte: every byte a unit|single-byte|\xd6\xd0ab|\xd0ab|\xd6\n\n
+cp932: half-width katakana are single|cp932|\xb1\xb2\xb3x|\xb1\xb2\xb3y|   x\n   y\n
+gbk: the same bytes as pairs|gbk|\xb1\xb2\xb3x|\xb1\xb2\xb3y|\xb1\xb2\xb3x\n\xb1\xb2\xb3y\n
+cp932: a lead byte takes an ASCII trail|cp932|\x81AB|AB|\x81AB\nAB\n
+cp949: 0xFF leads nothing|cp949|Q\xffAB|\xffAB|Q\n\n
+cp950: 0xFF leads nothing|cp950|Q\xffAB|\xffAB|Q\n\n
+gbk: 0xFF leads|gbk|Q\xffAB|\xffAB|Q\xffAB\n\xffAB\n
+utf-8: wide characters take two columns|utf-8|\xe4\xb8\xad\xe6\x96\x87\xe5\xad\x97x|\xe4\xb8\xad\xe6\x96\x87\xe5\xad\x97y|      x\n      y\n
+utf-8: an uncovered wide character after a run|utf-8|cdef\xe4\xb8\xad|cdef\xe6\x96\x87|    \xe4\xb8\xad\n    \xe6\x96\x87\n
+utf-8: invalid bytes are units of their own|utf-8|\xe4\xb8abc|\xb8abc|\xe4\n\n
+gbk: the same bytes as pairs|gbk|\xe4\xb8abc|\xb8abc|\xe4\xb8abc\n\xb8abc\n
+utf-8: an overlong form is no character|utf8|\xc0\xafabc|\xafabc|\xc0\n\n
+gbk: a lone lead byte at the end stands as ?|gbk|abcd\x81|abcX|   d?\n   X\n
+utf-8: a cut sequence at the end stands as it is|utf-8|abcd\xe4\xb8|abcX|   d\xe4\xb8\n   X\n
+TABLE
+
+# Colour: the printed bytes are the input's, sequences only between whole units; a lead byte
+# that ends the text stands alone. encoding | first | second | expected output.
+while IFS='|' read -r encoding first second want; do
+  check "colour, $encoding: $first" "$want" 0 --color --encoding "$encoding" \
+    --files "$(file a "$first")" "$(file b "$second")"
+done <<TABLE
+gbk|abcd\x81|abcX|abc${red}d\x81${plain}\nabc${azure}X${plain}\n
+cp932|abcd\x81|abcX|abc${red}d\x81${plain}\nabc${azure}X${plain}\n
+cp949|abcd\x81|abcX|abc${red}d\x81${plain}\nabc${azure}X${plain}\n
+cp950|abcd\x81|abcX|abc${red}d\x81${plain}\nabc${azure}X${plain}\n
+utf-8|abcd\xe4\xb8|abcX|abc${red}d\xe4\xb8${plain}\nabc${azure}X${plain}\n
+gbk|\xd6\xd0abc|abc|${red}\xd6\xd0${plain}abc\nabc\n
+utf-8|x\xe4\xb8\xadabc|abc|${red}x\xe4\xb8\xad${plain}abc\nabc\n
+cp932|\x81\x41\xb1BC|A\xb1BC|${red}\x81\x41${plain}\xb1BC\n${azure}A${plain}\xb1BC\n
+TABLE
+
+check "--encoding=NAME, any case" '   d\n   X\n' 0 --no-color --encoding=UTF-8 abcd abcX
+check "unknown encoding" '' 2 --encoding ebcdic a b
+stderr_has "unknown encoding" 'gbk.*utf-8.*cp932.*cp949.*cp950.*single-byte'
+check "encoding without a name" '' 2 a b --encoding
+
+# --- One trailing line end of a file is not part of its text: first file | overlay ---
+while IFS='|' read -r name first want; do
+  check "line end: $name" "$want" 0 --no-color --encoding gbk --files "$(file a "$first")" \
+    "$(file b 'zz')"
+done <<'TABLE'
+LF|ab\n|ab\nzz\n
+CR LF|ab\r\n|ab\nzz\n
+only the last of two LFs|ab\n\n|ab\n\nzz\n
+a CR alone stays|ab\r|ab\r\nzz\n
+an LF inside stays|a\nb|a\nb\nzz\n
+a lone LF is the empty text|\n|\nzz\n
+TABLE
+
+check "missing file" '' 2 --files "$(file a x)" "$(path "$tmp/missing")"
+stderr_has "missing file" "missing"
+check "a directory" '' 2 --files "$(path "$tmp")" "$(file b x)"
+stderr_has "a directory" "cannot read"
+check "file with a NUL byte" '' 2 --files "$(file with-nul 'a\0b')" "$(file b x)"
+stderr_has "file with a NUL byte" NUL
+
+# --- Limits: the pair may hold 2^31 - 3 bytes; a pair too long fails before it is read ---
+limit=2147483645
+truncate -s $((limit + 3)) "$tmp/sparse"  # one byte more than the limit and a CR LF
+check "a file over the limit" '' 2 --files "$(path "$tmp/sparse")" "$(file b x)"
+stderr_has "a file over the limit" "sparse: too long.* $limit bytes"
+truncate -s $((limit - 10)) "$tmp/sparse"
+check "a pair over the limit" '' 2 --files "$(path "$tmp/sparse")" "$(file b 0123456789abcdefghij)"
+stderr_has "a pair over the limit" "b: too long.* $limit bytes"
+rm -f "$tmp/sparse"
+
+# Two long operands (as long as a command line takes: 32767 characters on Windows) and files:
+# compared whole.
+n=$((wine ? 16000 : 60000))
+long=$(head -c $n /dev/zero | tr '\0' q)
+check "two long operands" "%${n}sY\n%${n}sZ\n" 0 "${long}Y" "${long}Z"
+{ head -c 200000 /dev/zero | tr '\0' q; printf 'Y'; } >"$tmp/long1"
+{ head -c 200000 /dev/zero | tr '\0' q; printf 'Z'; } >"$tmp/long2"
+out=$(d --files "$(path "$tmp/long1")" "$(path "$tmp/long2")" | tail -n1)
+[[ ${#out} -eq 200001 && ${out: -1} == Z ]] && ok || bad "long files: ${#out} bytes"
+
+if ((wine)); then
+  # The command line is UTF-16 on Windows: the texts are taken in the chosen encoding's bytes.
+  check "operands in GBK" "${red}\xd6\xd0${plain}abc\nabc\n" 0 --color --encoding gbk 中abc abc
+  check "operands in UTF-8" "${red}\xe4\xb8\xad${plain}abc\nabc\n" 0 --color --encoding utf-8 \
+    中abc abc
+  # The Wine runner's locale gives code page 936.
+  check "default: the console's code page" "${red}\xd6\xd0${plain}abc\nabc\n" 0 --color 中abc abc
+else
+  check "a file past the limit read as a stream" '' 2 --files /dev/zero "$(file b x)"
+  stderr_has "/dev/zero" "/dev/zero: too long.* $limit bytes"
+  cat /dev/zero | d --files "$(file b x)" /dev/stdin >/dev/null 2>"$tmp/err"
+  [[ ${PIPESTATUS[1]} -eq 2 ]] && ok || bad "a stream past the limit: ${PIPESTATUS[1]}"
+  stderr_has "a stream past the limit" "/dev/stdin: too long"
+  check "a stream within the limit" '   d\n   X\n' 0 --files /dev/stdin "$(file b abcX)" \
+    < <(printf 'abcd\n')
+
+  # The default encoding follows the locale's character set.
+  wide=$'\xe4\xb8\xad\xe6\x96\x87\xe5\xad\x97'
+  while IFS='|' read -r name setting want; do
+    pre=(env -u LC_ALL -u LC_CTYPE -u LANG $setting)
+    check "locale: $name" "$want" 0 --no-color "${wide}x" "${wide}y"
+    pre=()
+  done <<'TABLE'
+LC_ALL=zh_CN.UTF-8 gives utf-8|LC_ALL=zh_CN.UTF-8|      x\n      y\n
+LANG=zh_CN.UTF-8 gives utf-8|LANG=zh_CN.UTF-8|      x\n      y\n
+LC_ALL=C keeps gbk|LC_ALL=C|        \x97x\n        \x97y\n
+no locale keeps gbk||        \x97x\n        \x97y\n
+TABLE
+  # Ends that come from outside: a full disk, a closed descriptor, a reader that goes away.
+  d a b >/dev/full 2>"$tmp/err"
+  [[ $? -eq 2 ]] && ok || bad "full disk: exit code"
+  stderr_has "full disk" '^dorvane-diff: cannot write: No space left on device$'
+  d a b >&- 2>"$tmp/err"
+  [[ $? -eq 2 ]] && ok || bad "closed output: exit code"
+  stderr_has "closed output" '^dorvane-diff: cannot write: Bad file descriptor$'
+  d --help >/dev/full 2>"$tmp/err"
+  [[ $? -eq 2 ]] && ok || bad "help to a full disk: exit code"
+  d --files "$tmp/long1" "$tmp/long2" | head -c1 >/dev/null
+  [[ ${PIPESTATUS[0]} -eq 141 ]] && ok || bad "closed pipe: exit ${PIPESTATUS[0]}, not SIGPIPE"
+fi
 
 echo "$pass passed, $fail failed"
 [[ $fail -eq 0 ]]

@@ -21,6 +21,8 @@ using testing::Padded;
 using testing::RecordingLabels;
 using testing::Show;
 
+const UnitScheme kTool = UnitScheme::ToolDoubleByte();
+
 struct OverlayCase {
   const char* name;
   const char* first;
@@ -85,7 +87,7 @@ const OverlayCase kUnitCases[] = {
 
 void ExpectOverlays(const OverlayCase& c) {
   RecordingLabels labels;
-  CompareTexts(c.first, c.second, labels);
+  CompareTexts(c.first, c.second, kTool, labels);
   ASSERT_EQ(labels.calls.size(), 2u) << c.name;
   EXPECT_EQ(labels.calls[0].first, OverlayLabel::kFirst) << c.name;
   EXPECT_EQ(labels.calls[1].first, OverlayLabel::kSecond) << c.name;
@@ -100,7 +102,7 @@ TEST(CompareTextsTest, SingleByteOverlays) {
 TEST(CompareTextsTest, StepByStepProcedureGivesTheSameSingleByteOverlays) {
   for (const OverlayCase& c : kSingleByteCases) {
     RecordingLabels labels;
-    CompareTextsReference(c.first, c.second, labels);
+    CompareTextsReference(c.first, c.second, kTool, labels);
     ASSERT_EQ(labels.calls.size(), 2u) << c.name;
     EXPECT_EQ(Show(labels.calls[0].second), Show(Padded(c.first_shown))) << c.name;
     EXPECT_EQ(Show(labels.calls[1].second), Show(Padded(c.second_shown))) << c.name;
@@ -120,7 +122,7 @@ TEST(CompareTextsTest, LongTextsAreComparedWhole) {
   const std::string first = base + "1";
   const std::string second = base + "2";
   RecordingLabels labels;
-  CompareTexts(first.c_str(), second.c_str(), labels);
+  CompareTexts(first.c_str(), second.c_str(), kTool, labels);
   ASSERT_EQ(labels.calls.size(), 2u);
   EXPECT_EQ(labels.calls[0].second, std::string(29999, ' ') + "1");
   EXPECT_EQ(labels.calls[1].second, std::string(29999, ' ') + "2");
@@ -140,7 +142,7 @@ TEST(CompareTextsTest, SixteenMegabyteTextsAreComparedWhole) {
   const std::size_t middle = kLength / 2;
   second[middle] = 'x';
   RecordingLabels labels;
-  CompareTexts(first.c_str(), second.c_str(), labels);
+  CompareTexts(first.c_str(), second.c_str(), kTool, labels);
   ASSERT_EQ(labels.calls.size(), 2u);
   const std::string& overlay1 = labels.calls[0].second;
   const std::string& overlay2 = labels.calls[1].second;
@@ -163,11 +165,11 @@ TEST(CompareTextsTest, ReleasesEverythingItMade) {
     CompareTexts(
         "ab\xD6\xD0"
         "cdef\t",
-        "abXcdef\xB0", labels);
+        "abXcdef\xB0", kTool, labels);
     CompareTextsReference(
         "ab\xD6\xD0"
         "cdef\t",
-        "abXcdef\xB0", labels);
+        "abXcdef\xB0", kTool, labels);
   }
   EXPECT_EQ(LiveBlockCount(), before);
 }
@@ -198,7 +200,7 @@ TEST(FirstOccurrenceTest, FindsOnlyAtUnitStarts) {
       {"case counts", "ABC", "abc", -1},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(FirstOccurrence(c.haystack, c.needle), c.position) << c.name;
+    EXPECT_EQ(FirstOccurrence(c.haystack, c.needle, kTool), c.position) << c.name;
   }
 }
 
@@ -232,7 +234,7 @@ TEST(TextRoutinesTest, CollectMarkPositionsNumbersUnits) {
   };
   for (const Case& c : cases) {
     IntArray positions(NewArray(10000));
-    const int32_t count = CollectMarkPositions(c.mask, positions);
+    const int32_t count = CollectMarkPositions(c.mask, positions, kTool);
     ASSERT_EQ(count, static_cast<int32_t>(c.positions.size())) << c.name;
     EXPECT_EQ(positions.Count(), count) << c.name;
     for (int32_t l = 1; l <= count; ++l) {
@@ -250,7 +252,7 @@ TEST_F(CompareDeathTest, ExhaustedMemoryEndsWithTheFatalReport) {
         {
           RecordingLabels labels;
           InjectAllocationFailure(successes);
-          CompareTexts("abcdef\xD6\xD0", "xbcdefg", labels);
+          CompareTexts("abcdef\xD6\xD0", "xbcdefg", kTool, labels);
           std::fprintf(stderr, "compare returned\n");
           std::_Exit(3);
         },

@@ -11,14 +11,16 @@
 
 #include "diff/coverage.h"
 #include "diff/reference.h"
-#include "diff/segment.h"
+#include "diff/unit_scheme.h"
 #include "test_support.h"
 
 namespace dorvane {
 namespace {
 
 using testing::Show;
-using Engine = Coverage (*)(TextRef, TextRef);
+using Engine = Coverage (*)(TextRef, TextRef, const UnitScheme&);
+
+const UnitScheme kTool = UnitScheme::ToolDoubleByte();
 
 struct TextClass {
   const char* name;
@@ -66,7 +68,8 @@ std::string Flags(const ByteBuffer& flags, int32_t length) {
 
 // Runs `cases` random pairs through both engines and returns a description of the first pair on
 // which they disagree, or "" when they never do.
-std::string FindMismatch(Engine engine, Engine reference, const TextClass& c, unsigned seed) {
+std::string FindMismatch(Engine engine, Engine reference, const TextClass& c, unsigned seed,
+                         const UnitScheme& scheme = kTool) {
   std::mt19937 random(seed);
   std::uniform_int_distribution<int> length(c.min_length, c.max_length);
   const std::string alphabet = c.alphabet;
@@ -74,8 +77,8 @@ std::string FindMismatch(Engine engine, Engine reference, const TextClass& c, un
     const std::string first = RandomText(random, alphabet, length(random));
     const std::string second =
         c.related ? Edited(random, alphabet, first) : RandomText(random, alphabet, length(random));
-    const Coverage got = engine(first.c_str(), second.c_str());
-    const Coverage want = reference(first.c_str(), second.c_str());
+    const Coverage got = engine(first.c_str(), second.c_str(), scheme);
+    const Coverage want = reference(first.c_str(), second.c_str(), scheme);
     const int32_t l1 = static_cast<int32_t>(first.size());
     const int32_t l2 = static_cast<int32_t>(second.size());
     const std::string got1 = Flags(got.first, l1), want1 = Flags(want.first, l1);
@@ -101,11 +104,11 @@ const TextClass kClasses[] = {
     {"UnrelatedLetters", "abc", 40, 200, 200, false},
 };
 
-Coverage ReferenceExtending(TextRef first, TextRef second) {
-  return ReferenceCoverage(first, second, RunBuilding::kExtending);
+Coverage ReferenceExtending(TextRef first, TextRef second, const UnitScheme& scheme) {
+  return ReferenceCoverage(first, second, scheme, RunBuilding::kExtending);
 }
-Coverage ReferenceAfresh(TextRef first, TextRef second) {
-  return ReferenceCoverage(first, second, RunBuilding::kAfresh);
+Coverage ReferenceAfresh(TextRef first, TextRef second, const UnitScheme& scheme) {
+  return ReferenceCoverage(first, second, scheme, RunBuilding::kAfresh);
 }
 
 class DifferentialTest : public ::testing::TestWithParam<TextClass> {};
@@ -136,9 +139,7 @@ std::vector<int32_t> UnitStarts(const std::string& text) {
   std::vector<int32_t> starts;
   for (int32_t i = 0; i < static_cast<int32_t>(text.size());) {
     starts.push_back(i);
-    i += IsLeadByte(text[static_cast<std::size_t>(i)]) && i + 1 < static_cast<int32_t>(text.size())
-             ? 2
-             : 1;
+    i += kTool.UnitLength(text.data(), i, static_cast<int32_t>(text.size()));
   }
   starts.push_back(static_cast<int32_t>(text.size()));
   return starts;
@@ -157,7 +158,8 @@ int32_t Find(const std::string& haystack, const std::string& needle, Fault fault
     }
     // A needle that ends in a lone lead byte matches only where the haystack's unit there is a
     // lone lead byte too, when that fault is seeded.
-    if (fault == Fault::kLoneLeadIsOwnCharacter && n > 0 && IsLeadByte(needle.back()) &&
+    if (fault == Fault::kLoneLeadIsOwnCharacter && n > 0 &&
+        kTool.NominalLength(static_cast<uint8_t>(needle.back())) > 1 &&
         std::find(starts.begin(), starts.end(), p + n) == starts.end()) {
       continue;
     }
@@ -183,7 +185,7 @@ void CoverWithRuns(const std::string& text, const std::string& other, ByteBuffer
 }
 
 template <Fault fault>
-Coverage Straightforward(TextRef first, TextRef second) {
+Coverage Straightforward(TextRef first, TextRef second, const UnitScheme&) {
   const std::string a = first.c_str();
   const std::string b = second.c_str();
   Coverage coverage{ByteBuffer::New(static_cast<int32_t>(a.size())),

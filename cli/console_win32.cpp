@@ -1,0 +1,134 @@
+// The system services of dorvane-diff on Windows: the console's virtual-terminal mode for
+// colour, its output code page for the default encoding, the UTF-16 command line converted into
+// the texts' code page, and files opened by their UTF-16 names.
+// <windows.h> first: the other system headers build on it.
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+#include <shellapi.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "cli/console.h"
+
+namespace dorvane::cli {
+namespace {
+
+// The console's output mode as it was before the tool changed it, given back at exit.
+class ConsoleModeKeeper {
+ public:
+  void Keep(HANDLE output, DWORD mode) {
+    output_ = output;
+    mode_ = mode;
+  }
+  ~ConsoleModeKeeper() {
+    if (output_ != nullptr) SetConsoleMode(output_, mode_);
+  }
+
+ private:
+  HANDLE output_ = nullptr;
+  DWORD mode_ = 0;
+};
+ConsoleModeKeeper console_mode_keeper;
+
+// Switches virtual-terminal processing on for a console output; false when standard output is
+// no console or the console cannot do it (before Windows 10).
+bool EnableVirtualTerminal() {
+  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  DWORD mode = 0;
+  if (output == INVALID_HANDLE_VALUE || GetConsoleMode(output, &mode) == 0) return false;
+  if ((mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0) return true;
+  if (SetConsoleMode(output, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) == 0) return false;
+  console_mode_keeper.Keep(output, mode);
+  return true;
+}
+
+// The scheme of a double-byte code page that UnitScheme does not hold, from the lead-byte ranges
+// the system reports; single-byte when it reports none.
+UnitScheme SchemeFromSystem(UINT code_page) {
+  CPINFO info{};
+  if (GetCPInfo(code_page, &info) == 0 || info.MaxCharSize < 2) {
+    return UnitScheme::SingleByte(code_page);
+  }
+  std::vector<ByteRange> ranges;
+  for (int k = 0; k + 1 < MAX_LEADBYTES && info.LeadByte[k] != 0; k += 2) {
+    ranges.push_back(ByteRange{info.LeadByte[k], info.LeadByte[k + 1]});
+  }
+  return UnitScheme::LeadByteTable(code_page, ranges);
+}
+
+// The UTF-16 arguments, split as the C runtime split argv; none when the two disagree on the
+// count, and argv is then used as it is.
+const std::vector<std::wstring>& WideArguments(char** argv) {
+  static const std::vector<std::wstring> arguments = [argv] {
+    std::vector<std::wstring> result;
+    int count = 0;
+    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (wide == nullptr) return result;
+    int argc = 0;
+    while (argv[argc] != nullptr) ++argc;
+    if (count == argc) result.assign(wide, wide + count);
+    LocalFree(wide);
+    return result;
+  }();
+  return arguments;
+}
+
+}  // namespace
+
+void PrepareStandardStreams() {
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+}
+
+bool OutputTakesColour() {
+  const char* no_color = std::getenv("NO_COLOR");
+  if (no_color != nullptr && no_color[0] != '\0') return false;
+  return EnableVirtualTerminal();
+}
+
+void EnableColourOutput() {
+  EnableVirtualTerminal();
+}
+
+UnitScheme DefaultScheme() {
+  UINT code_page = GetConsoleOutputCP();
+  if (code_page == 0) code_page = GetACP();
+  if (const std::optional<UnitScheme> known = UnitScheme::ForCodePage(code_page)) return *known;
+  return SchemeFromSystem(code_page);
+}
+
+std::string ArgumentBytes(char** argv, int index, const UnitScheme& scheme) {
+  const std::vector<std::wstring>& wide = WideArguments(argv);
+  if (wide.empty() || wide[index].empty()) return argv[index];
+  const std::wstring& argument = wide[index];
+  const UINT code_page = scheme.code_page();  // the code page the scheme was made for
+  const int length = static_cast<int>(argument.size());
+  const int bytes =
+      WideCharToMultiByte(code_page, 0, argument.data(), length, nullptr, 0, nullptr, nullptr);
+  if (bytes <= 0) return argv[index];
+  std::string converted(static_cast<std::size_t>(bytes), '\0');
+  WideCharToMultiByte(code_page, 0, argument.data(), length, converted.data(), bytes, nullptr,
+                      nullptr);
+  return converted;
+}
+
+std::FILE* OpenArgumentFile(char** argv, int index) {
+  const std::vector<std::wstring>& wide = WideArguments(argv);
+  if (wide.empty()) return std::fopen(argv[index], "rb");
+  return _wfopen(wide[index].c_str(), L"rb");
+}
+
+std::optional<std::uint64_t> RegularFileSize(std::FILE* file) {
+  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+  LARGE_INTEGER size{};
+  if (handle == INVALID_HANDLE_VALUE || GetFileType(handle) != FILE_TYPE_DISK ||
+      GetFileSizeEx(handle, &size) == 0) {
+    return std::nullopt;
+  }
+  return static_cast<std::uint64_t>(size.QuadPart);
+}
+
+}  // namespace dorvane::cli
