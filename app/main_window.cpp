@@ -103,7 +103,13 @@ MainWindow::MainWindow(const WindowDescription& description, DestroyedCallback o
     : description_(description),
       on_destroyed_(on_destroyed),
       scheme_(scheme),
-      font_(DisplayFont::Choose(scheme_)) {}
+      font_(DisplayFont::Choose(scheme_)) {
+  std::vector<const wchar_t*> captions;
+  for (const ControlDescription& control : description.controls) {
+    if (control.kind == ControlKind::kButton) captions.push_back(control.button->caption);
+  }
+  button_font_ = CaptionFont(font_.get(), captions.data(), static_cast<int>(captions.size()));
+}
 
 MainWindow* MainWindow::Create(const WindowDescription& description, HINSTANCE instance,
                                DestroyedCallback on_destroyed) {
@@ -251,7 +257,8 @@ HWND MainWindow::CreateControl(const ControlDescription& control, HINSTANCE inst
     }
   }
   if (made == nullptr) return nullptr;
-  SendMessageA(made, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+  const HFONT font = control.kind == ControlKind::kButton ? button_font_.get() : font_.get();
+  SendMessageA(made, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   if (control.kind == ControlKind::kEditBox) {
     const EditBoxSettings& settings = *control.edit_box;
     SendMessageA(made, EM_LIMITTEXT, static_cast<WPARAM>(settings.maximum_length), 0);

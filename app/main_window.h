@@ -45,6 +45,8 @@ class MainWindow final : public LabelCaptions, public ControlEvents {
   HWND hwnd() const { return window_; }
   const WindowDescription& description() const { return description_; }
   const DisplayFont& font() const { return font_; }
+  // The buttons' font: the display font when it has the glyphs of their captions.
+  HFONT button_font() const { return button_font_.get(); }
   const UnitScheme& scheme() const { return scheme_; }
   // The window of a control, by control number; null for an unknown number.
   HWND Control(std::uint32_t number) const;
@@ -104,6 +106,7 @@ class MainWindow final : public LabelCaptions, public ControlEvents {
   bool owned_by_window_ = false;
   UnitScheme scheme_;  // before font_, which is chosen for it
   DisplayFont font_;
+  Font button_font_;
   // True while a handler sets the text of an edit box.
   bool setting_text_ = false;
   HICON big_icon_ = nullptr;

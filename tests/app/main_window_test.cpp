@@ -51,8 +51,23 @@ TEST_F(WindowTest, IconsAndFontSet) {
   EXPECT_NE(SendMessageA(main_->hwnd(), WM_GETICON, ICON_SMALL, 0), 0);
   const auto font = reinterpret_cast<HFONT>(main_->font().get());
   ASSERT_NE(font, nullptr);
-  for (std::uint32_t number : {kEdit1Number, kEdit2Number, kButton1Number, kButton2Number}) {
+  for (std::uint32_t number : {kEdit1Number, kEdit2Number}) {
     EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(Control(number), WM_GETFONT, 0, 0)), font);
+  }
+  // The buttons keep the display font whenever it can draw their captions (every code page but
+  // the single-byte ones here), and always a font that can: the captions read 清空 and 对比,
+  // not empty boxes.
+  const bool display_font_draws_them = HasGlyphs(font, L"清空对比");
+  for (std::uint32_t number : {kButton1Number, kButton2Number}) {
+    const auto button_font =
+        reinterpret_cast<HFONT>(SendMessageA(Control(number), WM_GETFONT, 0, 0));
+    EXPECT_EQ(button_font, main_->button_font());
+    if (display_font_draws_them) {
+      EXPECT_EQ(button_font, font);
+    }
+    wchar_t caption[16]{};
+    GetWindowTextW(Control(number), caption, 16);
+    EXPECT_TRUE(HasGlyphs(button_font, caption)) << "code page " << GetACP();
   }
 }
 
