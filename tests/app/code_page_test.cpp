@@ -114,5 +114,47 @@ INSTANTIATE_TEST_SUITE_P(CodePage, CaptionTest, ::testing::Range<std::size_t>(0,
                            return TextsOfThisCodePage()->captions[param_info.param].test_name;
                          });
 
+// UTF-8, which no prefix here can be made to report as its ANSI code page: a window made with
+// the scheme walks its captions in cells, a wide character taking two.
+class Utf8WindowTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    utf8_ = MainWindow::Create(main_->description(), GetModuleHandleA(nullptr), nullptr,
+                               UnitScheme::Utf8());
+    ASSERT_NE(utf8_, nullptr);
+  }
+  void TearDown() override {
+    if (utf8_ != nullptr) DestroyWindow(utf8_->hwnd());
+    WindowTest::TearDown();
+  }
+  MainWindow* utf8_ = nullptr;
+};
+
+TEST_F(Utf8WindowTest, LabelWalksCaptionsInCells) {
+  EXPECT_EQ(utf8_->scheme().kind(), UnitSchemeKind::kUtf8);
+  TransLabel& label = *utf8_->Label(OverlayLabel::kFirst);
+  // Measured fonts follow the system's code page; the walk only needs a cell width.
+  constexpr int kCell = 6;
+  label.SetFont(main_->font().get(), kCell);
+  // 中 (three bytes, two cells), a space, z, U+1F600 (four bytes, two cells), y.
+  label.SetCaption("\xE4\xB8\xAD z\xF0\x9F\x98\x80y");
+  struct Expected {
+    int clip_cell;  // the first cell the label may draw in
+    int start;      // the byte the drawing starts at
+    int start_cell;
+  };
+  const Expected expected[] = {{0, 0, 0}, {1, 0, 0}, {2, 3, 2}, {3, 4, 3},
+                               {4, 5, 4}, {5, 5, 4}, {6, 9, 6}};
+  for (const Expected& e : expected) {
+    const TransLabel::Layout layout{0, RECT{0, 0, 2000, 20}, RECT{e.clip_cell * kCell, 0, 2000, 20},
+                                    true};
+    const TransLabel::Slice slice = label.VisibleSlice(layout);
+    EXPECT_EQ(slice.start, e.start) << "clip at cell " << e.clip_cell;
+    EXPECT_EQ(slice.x, e.start_cell * kCell) << "clip at cell " << e.clip_cell;
+    EXPECT_EQ(slice.end, 10);
+  }
+}
+
 }  // namespace
 }  // namespace dorvane::app
