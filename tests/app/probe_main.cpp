@@ -139,7 +139,8 @@ void RunBench(HWND main_window) {
     LARGE_INTEGER start, engine_done, end;
     NoLabels none;
     QueryPerformanceCounter(&start);
-    dorvane::CompareTexts(first.c_str(), second.c_str(), none);
+    dorvane::CompareTexts(first.c_str(), second.c_str(), dorvane::UnitScheme::ToolDoubleByte(),
+                          none);
     QueryPerformanceCounter(&engine_done);
     const double engine = Milliseconds(start, engine_done);
     QueryPerformanceCounter(&start);
