@@ -5,17 +5,28 @@
 #include <windows.h>
 
 #include "app/gdi.h"
+#include "diff/unit_scheme.h"
 
 namespace dorvane::app {
 
-// Measures a font: true when every printable single-byte character has one advance and, in a
-// double-byte code page, every sampled ideograph exactly twice that. *cell gets the advance.
-bool MeasureCells(HFONT font, int* cell);
+// Measures a font for the texts of a unit scheme: true when every printable single-byte
+// character has one advance and every sampled wide character of the scheme's code page (an
+// ideograph, kana or hangul, as that code page encodes it) exactly twice that, also within a
+// mixed run. A single-byte code page asks only for the one single-byte advance. *cell gets it.
+bool MeasureCells(HFONT font, const UnitScheme& scheme, int* cell);
+
+// True when the font has a glyph of its own for every character of text (UTF-16).
+bool HasGlyphs(HFONT font, const wchar_t* text);
+
+// The font for captions given as UTF-16, which may hold characters of no code page of the
+// system: `preferred` itself (not owned) when it has all their glyphs, else a font of its height
+// in the Chinese character set, which the font mapper fills with a face that has them.
+Font CaptionFont(HFONT preferred, const wchar_t* const* texts, int count);
 
 class DisplayFont {
  public:
   // Never fails: when no font of cells can be had, the default GUI font is used as it is.
-  static DisplayFont Choose();
+  static DisplayFont Choose(const UnitScheme& scheme);
 
   DisplayFont(DisplayFont&&) noexcept = default;
   DisplayFont& operator=(DisplayFont&&) noexcept = default;

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "app/code_page.h"
+
 namespace dorvane::app {
 namespace {
 
@@ -96,12 +98,27 @@ void MainWindow::UnregisterWindowClass(HINSTANCE instance) {
   UnregisterClassA(kClassName, instance);
 }
 
-MainWindow::MainWindow(const WindowDescription& description, DestroyedCallback on_destroyed)
-    : description_(description), on_destroyed_(on_destroyed), font_(DisplayFont::Choose()) {}
+MainWindow::MainWindow(const WindowDescription& description, DestroyedCallback on_destroyed,
+                       const UnitScheme& scheme)
+    : description_(description),
+      on_destroyed_(on_destroyed),
+      scheme_(scheme),
+      font_(DisplayFont::Choose(scheme_)) {
+  std::vector<const wchar_t*> captions;
+  for (const ControlDescription& control : description.controls) {
+    if (control.kind == ControlKind::kButton) captions.push_back(control.button->caption);
+  }
+  button_font_ = CaptionFont(font_.get(), captions.data(), static_cast<int>(captions.size()));
+}
 
 MainWindow* MainWindow::Create(const WindowDescription& description, HINSTANCE instance,
                                DestroyedCallback on_destroyed) {
-  auto* main = new MainWindow(description, on_destroyed);
+  return Create(description, instance, on_destroyed, SystemUnitScheme());
+}
+
+MainWindow* MainWindow::Create(const WindowDescription& description, HINSTANCE instance,
+                               DestroyedCallback on_destroyed, const UnitScheme& scheme) {
+  auto* main = new MainWindow(description, on_destroyed, scheme);
 
   // 1. The window, not yet visible, centred on the screen.
   int left = description.given_left;
@@ -211,14 +228,15 @@ HWND MainWindow::CreateControl(const ControlDescription& control, HINSTANCE inst
       DWORD style = ButtonStyle(*control.button);
       if (control.disabled) style |= WS_DISABLED;
       if (control.tab_stop) style |= WS_TABSTOP;
-      made = CreateWindowExA(0, "BUTTON", control.button->caption, style, control.left, control.top,
-                             control.width, height, parent,
-                             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(control.number)),
-                             instance, nullptr);
+      made = CreateWindowExA(
+          0, "BUTTON", "", style, control.left, control.top, control.width, height, parent,
+          reinterpret_cast<HMENU>(static_cast<UINT_PTR>(control.number)), instance, nullptr);
+      // The captions are Chinese whatever the code page: set as UTF-16, not as ANSI bytes.
+      if (made != nullptr) SetWindowTextW(made, control.button->caption);
       break;
     }
     case ControlKind::kTransLabel: {
-      TransLabel* label = TransLabel::Create(parent, control, instance, this);
+      TransLabel* label = TransLabel::Create(parent, control, instance, this, scheme_);
       if (label == nullptr) return nullptr;
       label->SetFont(font_.get(), font_.in_cells() ? font_.cell_width() : 0);
       // The edit box beneath: the first one below the label whose rectangle meets it.
@@ -239,7 +257,8 @@ HWND MainWindow::CreateControl(const ControlDescription& control, HINSTANCE inst
     }
   }
   if (made == nullptr) return nullptr;
-  SendMessageA(made, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+  const HFONT font = control.kind == ControlKind::kButton ? button_font_.get() : font_.get();
+  SendMessageA(made, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   if (control.kind == ControlKind::kEditBox) {
     const EditBoxSettings& settings = *control.edit_box;
     SendMessageA(made, EM_LIMITTEXT, static_cast<WPARAM>(settings.maximum_length), 0);
@@ -330,7 +349,10 @@ Text MainWindow::ReadText(HWND control) {
 }
 
 void MainWindow::SetText(HWND control, TextRef text) {
+  const bool was_setting = setting_text_;
+  setting_text_ = true;
   SetWindowTextA(control, text.c_str());
+  setting_text_ = was_setting;
 }
 
 void MainWindow::SetVisible(HWND control, bool visible) {
@@ -374,7 +396,7 @@ void MainWindow::RunHandler(Handler handler) {
     case Handler::kCompare: {
       Text first = ReadText(edit1);
       Text second = ReadText(edit2);
-      CompareTexts(first, second, UnitScheme::ToolDoubleByte(), *this);
+      CompareTexts(first, second, scheme_, *this);
       first = Text();
       second = Text();
       SetVisible(label1, true);
@@ -465,11 +487,29 @@ void MainWindow::OnEditPainted(HWND edit, HRGN region) {
 LRESULT MainWindow::OnCommand(WPARAM wparam, LPARAM lparam) {
   auto control = reinterpret_cast<HWND>(lparam);
   const ControlDescription* description = DescriptionOf(control);
-  if (description != nullptr && description->kind == ControlKind::kButton &&
-      HIWORD(wparam) == BN_CLICKED) {
+  if (description == nullptr) return 0;
+  if (description->kind == ControlKind::kButton && HIWORD(wparam) == BN_CLICKED) {
     OnControlEvent(control, EventCode::kClick, POINT{0, 0}, 0);
+  } else if (description->kind == ControlKind::kEditBox &&
+             (HIWORD(wparam) == EN_UPDATE || HIWORD(wparam) == EN_CHANGE)) {
+    OnEditChanged();
   }
   return 0;
+}
+
+void MainWindow::OnEditChanged() {
+  // The captions stand over the texts of the last Compare; once the user edits a box they
+  // would stand over other characters, so both labels go, as after a press on one. EN_UPDATE
+  // comes before the box shows the new text, so no colour is seen over it. The focus and the
+  // caret stay where the edit left them. The handlers' own changes (Clear, a double-click)
+  // leave the labels as they are.
+  if (setting_text_) return;
+  HWND label1 = Control(kLabel1Number);
+  HWND label2 = Control(kLabel2Number);
+  if (label1 == nullptr || label2 == nullptr) return;  // still being made
+  if (!IsWindowVisible(label1) && !IsWindowVisible(label2)) return;
+  SetVisible(label1, false);
+  SetVisible(label2, false);
 }
 
 LRESULT MainWindow::OnControlColourEdit(HDC dc, HWND edit) {

@@ -113,6 +113,69 @@ TEST(CompareTextsTest, UnitOverlays) {
   for (const OverlayCase& c : kUnitCases) ExpectOverlays(c);
 }
 
+struct SchemeOverlayCase {
+  const char* name;
+  uint32_t code_page;
+  const char* first;
+  const char* second;
+  const char* first_shown;
+  const char* second_shown;
+  bool units_are_bytes;  // every unit one byte, no TAB or 0x14: the procedure's own overlay holds
+};
+
+// Overlays in the other schemes: covered units become their cells of spaces, uncovered units
+// stand as their bytes.
+const SchemeOverlayCase kSchemeCases[] = {
+    {"UTF-8 covered wide characters become two spaces each", 65001,
+     "\xE4\xB8\x80\xE4\xBA\x8C\xE4\xB8\x89x", "\xE4\xB8\x80\xE4\xBA\x8C\xE4\xB8\x89y", "      x",
+     "      y", false},
+    {"UTF-8 covered narrow characters become one space each", 65001, "\xC3\xA9\xC3\xA8\xC3\xAAx",
+     "\xC3\xA9\xC3\xA8\xC3\xAAy", "   x", "   y", false},
+    {"UTF-8 uncovered wide character stands between covered runs", 65001,
+     "abc\xE4\xB8\x80"
+     "def",
+     "abc\xE4\xBA\x8C"
+     "def",
+     "   \xE4\xB8\x80   ", "   \xE4\xBA\x8C   ", false},
+    // A broken sequence is three units, so the run "a", 0xE4, 0xB8 of the second text covers the
+    // first three bytes of the first text's "a" and ideograph; the ideograph is not shown.
+    {"UTF-8 run with a broken sequence covers part of a character", 65001, "a\xE4\xB8\x80z",
+     "a\xE4\xB8q", "   z", "a\xE4\xB8q", false},
+    {"1252 accented letters", 1252,
+     "caf\xE9-cr\xE8me-br\xFBl\xE9"
+     "e",
+     "caf\xE9-creme-brul\xE9"
+     "e",
+     "       \xE8     \xFB   ", "       e     u   ", true},
+    // Half-width katakana: one byte each in 932. Only the differing katakana and the two after
+    // it, a pair shorter than a run, stay shown.
+    {"932 half-width katakana", 932, "\xB6\xC0\xB6\xC5-\xC3\xBD\xC4",
+     "\xB6\xC0\xB6\xC5-\xC3\xB7\xBD\xC4", "      \xBD\xC4", "      \xB7\xBD\xC4", true},
+    {"932 half-width katakana with a longer shared tail", 932, "\xB6\xC0\xB6\xC5-\xC3\xBD\xC4\xDE",
+     "\xB6\xC0\xB6\xC5-\xC3\xB7\xBD\xC4\xDE", "         ", "      \xB7   ", true},
+};
+
+TEST(CompareTextsTest, OverlaysInEveryScheme) {
+  for (const SchemeOverlayCase& c : kSchemeCases) {
+    const UnitScheme scheme = *UnitScheme::ForCodePage(c.code_page);
+    RecordingLabels labels;
+    CompareTexts(c.first, c.second, scheme, labels);
+    ASSERT_EQ(labels.calls.size(), 2u) << c.name;
+    EXPECT_EQ(Show(labels.calls[0].second), Show(Padded(c.first_shown))) << c.name;
+    EXPECT_EQ(Show(labels.calls[1].second), Show(Padded(c.second_shown))) << c.name;
+    const Overlays overlays = CompareOverlays(c.first, c.second, scheme);
+    EXPECT_EQ(Bytes(overlays.first.get()), labels.calls[0].second) << c.name;
+    EXPECT_EQ(Bytes(overlays.second.get()), labels.calls[1].second) << c.name;
+    if (c.units_are_bytes) {
+      RecordingLabels reference;
+      CompareTextsReference(c.first, c.second, scheme, reference);
+      ASSERT_EQ(reference.calls.size(), 2u) << c.name;
+      EXPECT_EQ(reference.calls[0].second, labels.calls[0].second) << c.name;
+      EXPECT_EQ(reference.calls[1].second, labels.calls[1].second) << c.name;
+    }
+  }
+}
+
 TEST(CompareTextsTest, LongTextsAreComparedWhole) {
   // Two 30000-byte texts that differ only at their ends: the overlays are as long as the texts
   // and only the last bytes stand.
