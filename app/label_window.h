@@ -16,10 +16,11 @@ class TransLabel {
   static bool RegisterWindowClass(HINSTANCE instance);
   static void UnregisterWindowClass(HINSTANCE instance);
 
-  // Makes the label window, not yet visible. The object belongs to the window and is deleted
-  // when the window is destroyed. Null when the window cannot be made.
-  static TransLabel* Create(HWND parent, const ControlDescription& description, HINSTANCE instance,
-                            ControlEvents* events);
+  // Makes the label window in rect (the description's rectangle at the window's resolution),
+  // not yet visible. The object belongs to the window and is deleted when the window is
+  // destroyed. Null when the window cannot be made.
+  static TransLabel* Create(HWND parent, const ControlDescription& description, const RECT& rect,
+                            HINSTANCE instance, ControlEvents* events);
   // The label of a window of this class; null for any other window.
   static TransLabel* FromHandle(HWND window);
 

@@ -40,6 +40,12 @@ class MainWindow final : public LabelCaptions, public ControlEvents {
   HWND hwnd() const { return window_; }
   const WindowDescription& description() const { return description_; }
   const DisplayFont& font() const { return font_; }
+  // The resolution the window is laid out for.
+  int dpi() const { return dpi_; }
+  // A length of the description at the window's resolution.
+  int Scale(int value) const { return ScaleToDpi(value, dpi_); }
+  // A control's rectangle at the window's resolution, in the parent's client coordinates.
+  RECT ScaledRect(const ControlDescription& control) const;
   // The window of a control, by control number; null for an unknown number.
   HWND Control(std::uint32_t number) const;
   // The description of a control window of this window; null for any other window.
@@ -72,6 +78,10 @@ class MainWindow final : public LabelCaptions, public ControlEvents {
   MainWindow(const WindowDescription& description, DestroyedCallback on_destroyed);
 
   bool MakeControls(HINSTANCE instance);
+  int EditBoxHeight(const ControlDescription& control, int height) const;
+  void SetIcons(HINSTANCE instance);
+  void ApplyFont();
+  void PlaceControls();
   HWND CreateControl(const ControlDescription& control, HINSTANCE instance);
   bool StackControls();
   void ShowControls();
@@ -87,12 +97,15 @@ class MainWindow final : public LabelCaptions, public ControlEvents {
   LRESULT OnControlColourEdit(HDC dc, HWND edit);
   LRESULT OnActivate(WPARAM wparam, LPARAM lparam);
   LRESULT OnSetFocus();
+  LRESULT OnDpiChanged(WPARAM wparam, const RECT& suggested);
+  void OnGetMinMaxInfo(MINMAXINFO& info) const;
   void OnNcDestroy();
 
   HWND window_ = nullptr;
   const WindowDescription& description_;
   DestroyedCallback on_destroyed_;
   bool owned_by_window_ = false;
+  int dpi_;
   DisplayFont font_;
   HICON big_icon_ = nullptr;
   HICON small_icon_ = nullptr;
