@@ -2,14 +2,57 @@
 #include "app/display_font.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace dorvane::app {
 namespace {
 
-// Ideographs from across the GBK range. Some GBK symbols (punctuation, Greek, pinyin) are not
-// exactly double even in a font of cells, so only ideographs are asked for.
-constexpr const char* kSampleIdeographs[] = {"\xB0\xA1", "\xB6\xD4", "\xC7\xE5", "\xCE\xC4",
-                                             "\xD6\xD0", "\xF7\xFE", "\x81\x40", "\xFD\x9B"};
+// Wide characters as each double-byte code page held here encodes them, from across its
+// range. Some symbols (punctuation, Greek, pinyin) are not exactly double even in a font of
+// cells, so only ideographs, kana and hangul are asked for. Trail bytes below 0x80 (932, 949,
+// 950) are among them.
+struct CodePageSamples {
+  uint32_t code_page;
+  std::vector<std::string> samples;
+};
+
+const CodePageSamples kSamples[] = {
+    // 啊 对 清 文 中 齄 丂 龥 (the last two of the GBK extension)
+    {936,
+     {"\xB0\xA1", "\xB6\xD4", "\xC7\xE5", "\xCE\xC4", "\xD6\xD0", "\xF7\xFE", "\x81\x40",
+      "\xFD\x9B"}},
+    // 漢 字 日 本 あ ア 一 腕
+    {932,
+     {"\x8A\xBF", "\x8E\x9A", "\x93\xFA", "\x96\x7B", "\x82\xA0", "\x83\x41", "\x88\xEA",
+      "\x98\x72"}},
+    // 한 글 가 나 힝 갂 (UHC extension) 漢 (hanja)
+    {949, {"\xC7\xD1", "\xB1\xDB", "\xB0\xA1", "\xB3\xAA", "\xC8\xFE", "\x81\x41", "\xF9\xD3"}},
+    // 中 文 字 體 清 一 龜
+    {950, {"\xA4\xA4", "\xA4\xE5", "\xA6\x72", "\xC5\xE9", "\xB2\x4D", "\xA4\x40", "\xC0\x74"}},
+    // 中 文 日 あ 한 (UTF-8)
+    {kUtf8CodePage,
+     {"\xE4\xB8\xAD", "\xE6\x96\x87", "\xE6\x97\xA5", "\xE3\x81\x82", "\xED\x95\x9C"}},
+};
+
+// For a double-byte code page not held above: the characters of this list that it encodes in
+// two bytes, as the system converts them.
+constexpr wchar_t kWideCandidates[] = {0x4E00, 0x4E2D, 0x6587, 0x5B57, 0x3042, 0x30A2, 0xAC00};
+
+std::vector<std::string> WideSamples(const UnitScheme& scheme) {
+  for (const CodePageSamples& held : kSamples) {
+    if (held.code_page == scheme.code_page()) return held.samples;
+  }
+  std::vector<std::string> samples;
+  for (wchar_t wide : kWideCandidates) {
+    char bytes[8]{};
+    BOOL defaulted = FALSE;
+    const int n = WideCharToMultiByte(scheme.code_page(), 0, &wide, 1, bytes, sizeof bytes, nullptr,
+                                      &defaulted);
+    if (n == 2 && !defaulted) samples.emplace_back(bytes, 2);
+  }
+  return samples;
+}
 
 int Advance(HDC dc, const char* bytes, int count) {
   SIZE size{};
@@ -17,9 +60,19 @@ int Advance(HDC dc, const char* bytes, int count) {
   return static_cast<int>(size.cx);
 }
 
-bool DoubleByteCodePage() {
-  CPINFO info{};
-  return GetCPInfo(CP_ACP, &info) && info.MaxCharSize == 2;
+// The bytes 0x80 to 0xFF that a single-byte code page maps to a printable character.
+std::vector<char> PrintableHighBytes(uint32_t code_page) {
+  std::vector<char> bytes;
+  for (int code = 0x80; code <= 0xFF; ++code) {
+    const char byte = static_cast<char>(code);
+    wchar_t wide = 0;
+    if (MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS, &byte, 1, &wide, 1) != 1) continue;
+    WORD type = 0;
+    if (!GetStringTypeW(CT_CTYPE1, &wide, 1, &type)) continue;
+    if ((type & (C1_CNTRL | C1_SPACE)) != 0 || type == 0) continue;
+    bytes.push_back(byte);
+  }
+  return bytes;
 }
 
 // The faces asked for, in turn, when the default GUI font is not one of cells. NSimSun is the
@@ -74,7 +127,7 @@ int SystemMetricForDpi(int metric, int dpi) {
   return MulDiv(GetSystemMetrics(metric), dpi, ScreenDpi());
 }
 
-bool MeasureCells(HFONT font, int* cell) {
+bool MeasureCells(HFONT font, const UnitScheme& scheme, int* cell) {
   MemoryDc dc;
   if (dc.dc() == nullptr || font == nullptr) return false;
   SelectedObject selected(dc.dc(), font);
@@ -85,24 +138,39 @@ bool MeasureCells(HFONT font, int* cell) {
     const char byte = static_cast<char>(code);
     if (Advance(dc.dc(), &byte, 1) != advance) return false;
   }
-  if (DoubleByteCodePage()) {
-    for (const char* ideograph : kSampleIdeographs) {
-      if (Advance(dc.dc(), ideograph, 2) != 2 * advance) return false;
+  if (!scheme.HasMultiByteUnits()) {
+    // Accented letters and the other characters above 0x7F are single-byte characters too.
+    for (char byte : PrintableHighBytes(scheme.code_page())) {
+      if (Advance(dc.dc(), &byte, 1) != advance) return false;
     }
+    *cell = advance;
+    return true;
+  }
+  const std::vector<std::string> samples = WideSamples(scheme);
+  for (const std::string& sample : samples) {
+    const int length = static_cast<int>(sample.size());
+    const int cells = scheme.UnitCells(sample.data(), length);
+    if (Advance(dc.dc(), sample.data(), length) != cells * advance) return false;
+  }
+  if (samples.size() >= 2) {
     // A mixed run must be the sum of its cells: no kerning, no overhang.
-    const char* mixed = "a\xB0\xA1 b\xD6\xD0";
-    if (Advance(dc.dc(), mixed, static_cast<int>(std::strlen(mixed))) != 7 * advance) return false;
+    const std::string mixed = "a" + samples[0] + " b" + samples[1];
+    const int cells = 3 + scheme.UnitCells(samples[0].data(), static_cast<int>(samples[0].size())) +
+                      scheme.UnitCells(samples[1].data(), static_cast<int>(samples[1].size()));
+    if (Advance(dc.dc(), mixed.data(), static_cast<int>(mixed.size())) != cells * advance) {
+      return false;
+    }
   }
   *cell = advance;
   return true;
 }
 
-DisplayFont DisplayFont::Choose(int dpi) {
+DisplayFont DisplayFont::Choose(const UnitScheme& scheme, int dpi) {
   auto stock = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   const int screen_dpi = ScreenDpi();
   int cell = 0;
   // The stock font is made for the screen's resolution; it is kept for a window shown at that one.
-  if (dpi == screen_dpi && MeasureCells(stock, &cell)) {
+  if (dpi == screen_dpi && MeasureCells(stock, scheme, &cell)) {
     return DisplayFont(Font(stock, false), cell, true, true, dpi);
   }
 
@@ -120,7 +188,7 @@ DisplayFont DisplayFont::Choose(int dpi) {
       wanted.lfHeight = heights[i];
       wanted.lfWidth = 0;
       Font candidate(CreateFontIndirectA(&wanted));
-      if (candidate && MeasureCells(candidate.get(), &cell)) {
+      if (candidate && MeasureCells(candidate.get(), scheme, &cell)) {
         return DisplayFont(std::move(candidate), cell, true, false, dpi);
       }
     }
@@ -137,7 +205,7 @@ DisplayFont DisplayFont::Choose(int dpi) {
       wanted.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
       std::strncpy(wanted.lfFaceName, face, LF_FACESIZE - 1);
       Font candidate(CreateFontIndirectA(&wanted));
-      if (candidate && MeasureCells(candidate.get(), &cell)) {
+      if (candidate && MeasureCells(candidate.get(), scheme, &cell)) {
         return DisplayFont(std::move(candidate), cell, true, false, dpi);
       }
     }

@@ -6,6 +6,7 @@
 
 #include "app/gdi.h"
 #include "app/window_description.h"
+#include "diff/unit_scheme.h"
 
 namespace dorvane::app {
 
@@ -21,16 +22,18 @@ int ScaleToDpi(int value, int dpi);
 // it, else the screen's value scaled.
 int SystemMetricForDpi(int metric, int dpi);
 
-// Measures a font: true when every printable single-byte character has one advance and, in a
-// double-byte code page, every sampled ideograph exactly twice that. *cell gets the advance.
-bool MeasureCells(HFONT font, int* cell);
+// Measures a font for the texts of a unit scheme: true when every printable single-byte
+// character has one advance and every sampled wide character of the scheme's code page (an
+// ideograph, kana or hangul, as that code page encodes it) exactly twice that, also within a
+// mixed run. A single-byte code page asks only for the one single-byte advance. *cell gets it.
+bool MeasureCells(HFONT font, const UnitScheme& scheme, int* cell);
 
 class DisplayFont {
  public:
   // The font for a window at dpi: the default GUI font's height scaled from the screen's
   // resolution to dpi. Never fails: when no font of cells can be had, the default GUI font is
   // used as it is.
-  static DisplayFont Choose(int dpi);
+  static DisplayFont Choose(const UnitScheme& scheme, int dpi);
 
   DisplayFont(DisplayFont&&) noexcept = default;
   DisplayFont& operator=(DisplayFont&&) noexcept = default;

@@ -13,16 +13,6 @@ COLORREF ToColorRef(Rgb colour) {
   return RGB(colour.red, colour.green, colour.blue);
 }
 
-bool IsLeadByte(char byte) {
-  return static_cast<unsigned char>(byte) > 0x7F;
-}
-
-// The length of the unit that starts at bytes[at]: a lead byte takes the byte after it unless
-// that is the end.
-int UnitLength(const char* bytes, int at, int length) {
-  return IsLeadByte(bytes[at]) && at + 1 < length ? 2 : 1;
-}
-
 UINT DrawFormat(const LabelSettings& settings) {
   // DT_NOPREFIX: an '&' of the text is a character like any other, not a mnemonic marker that
   // would vanish and shift everything after it by one cell.
@@ -49,24 +39,6 @@ UINT DrawFormat(const LabelSettings& settings) {
       return format | DT_BOTTOM;
   }
   return format;
-}
-
-// The byte offset of character `characters` of an edit box. The system counts an ANSI box's
-// characters in bytes on some systems and in UTF-16 units on others (Wine keeps the text as
-// UTF-16); the box's line length tells which.
-int BytesBeforeCharacter(HWND box, int characters) {
-  const int length = GetWindowTextLengthA(box);
-  if (length <= 0) return 0;
-  Text text = BlankText(length);
-  const int read = GetWindowTextA(box, text.data(), length + 1);
-  const auto line_characters = static_cast<int>(SendMessageA(box, EM_LINELENGTH, 0, 0));
-  if (line_characters == read) return std::min(characters, read);
-  const char* bytes = text.c_str();
-  int at = 0;
-  for (int counted = 0; counted < characters && at < read; ++counted) {
-    at += UnitLength(bytes, at, read);
-  }
-  return at;
 }
 
 int FontHeight(HFONT font) {
@@ -123,15 +95,18 @@ void TransLabel::UnregisterWindowClass(HINSTANCE instance) {
   UnregisterClassA(kClassName, instance);
 }
 
-TransLabel::TransLabel(const ControlDescription& description, ControlEvents* events)
+TransLabel::TransLabel(const ControlDescription& description, ControlEvents* events,
+                       const UnitScheme& scheme)
     : description_(description),
       events_(events),
+      scheme_(scheme),
       colour_(ToColorRef(description.label->text_colour)) {}
 
 TransLabel* TransLabel::Create(HWND parent, const ControlDescription& description, const RECT& rect,
-                               HINSTANCE instance, ControlEvents* events) {
+                               HINSTANCE instance, ControlEvents* events,
+                               const UnitScheme& scheme) {
   if (description.label == nullptr) return nullptr;
-  auto* label = new TransLabel(description, events);
+  auto* label = new TransLabel(description, events, scheme);
   DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
   if (description.disabled) style |= WS_DISABLED;
   if (description.tab_stop) style |= WS_TABSTOP;
@@ -243,7 +218,7 @@ TransLabel::Layout TransLabel::ComputeLayout(const RECT& client) const {
       top = static_cast<short>(HIWORD(position)) + box_origin.y;
     }
   }
-  const int before = first > 0 ? BytesBeforeCharacter(beneath_, first) : 0;
+  const int before = first > 0 ? CellsBeforeCharacter(first) : 0;
   layout.origin_x = first_x - before * cell_width_;
   const int height = line_height_ > 0 ? line_height_ : static_cast<int>(format.bottom - format.top);
   layout.line = RECT{client.left, top, client.right, top + height};
@@ -251,25 +226,56 @@ TransLabel::Layout TransLabel::ComputeLayout(const RECT& client) const {
   return layout;
 }
 
+int TransLabel::CellsBeforeCharacter(int characters) const {
+  const int length = GetWindowTextLengthA(beneath_);
+  if (length <= 0) return 0;
+  Text text = BlankText(length);
+  const int read = GetWindowTextA(beneath_, text.data(), length + 1);
+  // The system counts an ANSI box's characters in bytes on some systems and in UTF-16 units on
+  // others (Wine keeps the text as UTF-16); the box's line length tells which. Counted in bytes,
+  // a double-byte code page's characters take a cell per byte.
+  const auto line_characters = static_cast<int>(SendMessageA(beneath_, EM_LINELENGTH, 0, 0));
+  if (line_characters == read && scheme_.kind() != UnitSchemeKind::kUtf8) {
+    return std::min(characters, read);
+  }
+  const char* bytes = text.c_str();
+  int at = 0;
+  int cells = 0;
+  for (int counted = 0; counted < characters && at < read;) {
+    const int unit = scheme_.UnitLength(bytes, at, read);
+    cells += scheme_.UnitCells(bytes + at, unit);
+    at += unit;
+    // A character beyond the Basic Multilingual Plane (four UTF-8 bytes) is two UTF-16 units.
+    counted += unit == 4 ? 2 : 1;
+  }
+  return cells;
+}
+
 TransLabel::Slice TransLabel::VisibleSlice(const Layout& layout) const {
   const char* bytes = caption_.c_str();
   const int length = ByteLength(caption_);
   if (!layout.in_cells) return Slice{0, std::min(length, kUnmeasuredDrawLimit), layout.origin_x};
-  // Only the bytes whose cells meet the clip are measured and drawn: a caption of megabytes
+  // Only the units whose cells meet the clip are measured and drawn: a caption of megabytes
   // costs no more to paint than a short one, past the walk to the first visible unit.
   const int clip_left = static_cast<int>(layout.clip.left);
   const int clip_right = static_cast<int>(layout.clip.right);
   const int first_visible = std::max(0, (clip_left - layout.origin_x) / cell_width_);
   int start = 0;
+  int start_cells = 0;
   while (start < length) {
-    const int unit = UnitLength(bytes, start, length);
-    if (start + unit > first_visible) break;
+    const int unit = scheme_.UnitLength(bytes, start, length);
+    const int cells = scheme_.UnitCells(bytes + start, unit);
+    if (start_cells + cells > first_visible) break;
     start += unit;
+    start_cells += cells;
   }
-  const int x = layout.origin_x + start * cell_width_;
+  const int x = layout.origin_x + start_cells * cell_width_;
   int end = start;
-  while (end < length && x + (end - start) * cell_width_ < clip_right) {
-    end += UnitLength(bytes, end, length);
+  int end_cells = start_cells;
+  while (end < length && x + (end_cells - start_cells) * cell_width_ < clip_right) {
+    const int unit = scheme_.UnitLength(bytes, end, length);
+    end_cells += scheme_.UnitCells(bytes + end, unit);
+    end += unit;
   }
   return Slice{start, end, x};
 }

@@ -7,6 +7,7 @@
 #include "app/control_events.h"
 #include "app/window_description.h"
 #include "core/text.h"
+#include "diff/unit_scheme.h"
 
 namespace dorvane::app {
 
@@ -18,9 +19,10 @@ class TransLabel {
 
   // Makes the label window in rect (the description's rectangle at the window's resolution),
   // not yet visible. The object belongs to the window and is deleted when the window is
-  // destroyed. Null when the window cannot be made.
+  // destroyed. Null when the window cannot be made. The scheme tells which bytes of the caption
+  // and of the box beneath make one character.
   static TransLabel* Create(HWND parent, const ControlDescription& description, const RECT& rect,
-                            HINSTANCE instance, ControlEvents* events);
+                            HINSTANCE instance, ControlEvents* events, const UnitScheme& scheme);
   // The label of a window of this class; null for any other window.
   static TransLabel* FromHandle(HWND window);
 
@@ -63,7 +65,8 @@ class TransLabel {
   };
   Layout ComputeLayout(const RECT& client) const;
 
-  // The bytes of the caption drawn for a layout, [start, end), and the left edge of start.
+  // The bytes of the caption drawn for a layout, [start, end), and the left edge of start. A
+  // unit of the caption takes the cells its scheme gives it.
   struct Slice {
     int start;
     int end;
@@ -72,7 +75,8 @@ class TransLabel {
   Slice VisibleSlice(const Layout& layout) const;
 
  private:
-  TransLabel(const ControlDescription& description, ControlEvents* events);
+  TransLabel(const ControlDescription& description, ControlEvents* events,
+             const UnitScheme& scheme);
 
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT OnPaint();
@@ -83,9 +87,13 @@ class TransLabel {
   void PaintLayout(HDC dc, const Layout& layout) const;
   void DrawCaption(HDC dc, const Layout& layout, int offset_x, int offset_y) const;
 
+  // The cells before character `characters` of the box beneath.
+  int CellsBeforeCharacter(int characters) const;
+
   HWND window_ = nullptr;
   const ControlDescription& description_;
   ControlEvents* events_;
+  UnitScheme scheme_;
   HWND beneath_ = nullptr;
   HFONT font_ = nullptr;
   int cell_width_ = 0;

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "app/code_page.h"
+
 namespace dorvane::app {
 namespace {
 
@@ -96,11 +98,13 @@ void MainWindow::UnregisterWindowClass(HINSTANCE instance) {
   UnregisterClassA(kClassName, instance);
 }
 
-MainWindow::MainWindow(const WindowDescription& description, DestroyedCallback on_destroyed)
+MainWindow::MainWindow(const WindowDescription& description, DestroyedCallback on_destroyed,
+                       const UnitScheme& scheme)
     : description_(description),
       on_destroyed_(on_destroyed),
       dpi_(ScreenDpi()),
-      font_(DisplayFont::Choose(dpi_)) {}
+      scheme_(scheme),
+      font_(DisplayFont::Choose(scheme_, dpi_)) {}
 
 RECT MainWindow::ScaledRect(const ControlDescription& control) const {
   // The edges are scaled rather than the sizes, so that edges that meet at one resolution meet
@@ -156,7 +160,12 @@ void MainWindow::PlaceControls() {
 
 MainWindow* MainWindow::Create(const WindowDescription& description, HINSTANCE instance,
                                DestroyedCallback on_destroyed) {
-  auto* main = new MainWindow(description, on_destroyed);
+  return Create(description, instance, on_destroyed, SystemUnitScheme());
+}
+
+MainWindow* MainWindow::Create(const WindowDescription& description, HINSTANCE instance,
+                               DestroyedCallback on_destroyed, const UnitScheme& scheme) {
+  auto* main = new MainWindow(description, on_destroyed, scheme);
 
   // 1. The window, not yet visible, centred on the screen, its size scaled to the screen's
   // resolution and, once it exists, to its own (that of the monitor it is on).
@@ -186,7 +195,7 @@ MainWindow* MainWindow::Create(const WindowDescription& description, HINSTANCE i
   if (dpi != main->dpi_) {
     main->dpi_ = dpi;
     place();
-    main->font_ = DisplayFont::Choose(dpi);
+    main->font_ = DisplayFont::Choose(main->scheme_, dpi);
   }
   RECT outer{};
   GetWindowRect(window, &outer);
@@ -271,13 +280,15 @@ HWND MainWindow::CreateControl(const ControlDescription& control, HINSTANCE inst
       DWORD style = ButtonStyle(*control.button);
       if (control.disabled) style |= WS_DISABLED;
       if (control.tab_stop) style |= WS_TABSTOP;
-      made = CreateWindowExA(
-          0, "BUTTON", control.button->caption, style, rect.left, rect.top, width, height, parent,
-          reinterpret_cast<HMENU>(static_cast<UINT_PTR>(control.number)), instance, nullptr);
+      made = CreateWindowExA(0, "BUTTON", "", style, rect.left, rect.top, width, height, parent,
+                             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(control.number)),
+                             instance, nullptr);
+      // The captions are Chinese whatever the code page: set as UTF-16, not as ANSI bytes.
+      if (made != nullptr) SetWindowTextW(made, control.button->caption);
       break;
     }
     case ControlKind::kTransLabel: {
-      TransLabel* label = TransLabel::Create(parent, control, rect, instance, this);
+      TransLabel* label = TransLabel::Create(parent, control, rect, instance, this, scheme_);
       if (label == nullptr) return nullptr;
       label->SetFont(font_.get(), font_.in_cells() ? font_.cell_width() : 0);
       // The edit box beneath: the first one below the label whose rectangle meets it.
@@ -389,7 +400,10 @@ Text MainWindow::ReadText(HWND control) {
 }
 
 void MainWindow::SetText(HWND control, TextRef text) {
+  const bool was_setting = setting_text_;
+  setting_text_ = true;
   SetWindowTextA(control, text.c_str());
+  setting_text_ = was_setting;
 }
 
 void MainWindow::SetVisible(HWND control, bool visible) {
@@ -524,11 +538,29 @@ void MainWindow::OnEditPainted(HWND edit, HRGN region) {
 LRESULT MainWindow::OnCommand(WPARAM wparam, LPARAM lparam) {
   auto control = reinterpret_cast<HWND>(lparam);
   const ControlDescription* description = DescriptionOf(control);
-  if (description != nullptr && description->kind == ControlKind::kButton &&
-      HIWORD(wparam) == BN_CLICKED) {
+  if (description == nullptr) return 0;
+  if (description->kind == ControlKind::kButton && HIWORD(wparam) == BN_CLICKED) {
     OnControlEvent(control, EventCode::kClick, POINT{0, 0}, 0);
+  } else if (description->kind == ControlKind::kEditBox &&
+             (HIWORD(wparam) == EN_UPDATE || HIWORD(wparam) == EN_CHANGE)) {
+    OnEditChanged();
   }
   return 0;
+}
+
+void MainWindow::OnEditChanged() {
+  // The captions stand over the texts of the last Compare; once the user edits a box they
+  // would stand over other characters, so both labels go, as after a press on one. EN_UPDATE
+  // comes before the box shows the new text, so no colour is seen over it. The focus and the
+  // caret stay where the edit left them. The handlers' own changes (Clear, a double-click)
+  // leave the labels as they are.
+  if (setting_text_) return;
+  HWND label1 = Control(kLabel1Number);
+  HWND label2 = Control(kLabel2Number);
+  if (label1 == nullptr || label2 == nullptr) return;  // still being made
+  if (!IsWindowVisible(label1) && !IsWindowVisible(label2)) return;
+  SetVisible(label1, false);
+  SetVisible(label2, false);
 }
 
 LRESULT MainWindow::OnControlColourEdit(HDC dc, HWND edit) {
@@ -571,7 +603,7 @@ LRESULT MainWindow::OnDpiChanged(WPARAM wparam, const RECT& suggested) {
   // Every window takes the new font before the old one is deleted, and before the boxes are
   // sized, whose least height follows from it.
   DisplayFont previous = std::move(font_);
-  font_ = DisplayFont::Choose(dpi_);
+  font_ = DisplayFont::Choose(scheme_, dpi_);
   ApplyFont();
   SetIcons(reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window_, GWLP_HINSTANCE)));
   SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,

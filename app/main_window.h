@@ -15,6 +15,7 @@
 #include "app/window_description.h"
 #include "core/text.h"
 #include "diff/compare.h"
+#include "diff/unit_scheme.h"
 
 namespace dorvane::app {
 
@@ -28,9 +29,13 @@ class MainWindow final : public LabelCaptions, public ControlEvents {
   using DestroyedCallback = void (*)(HWND window);
 
   // Runs the making steps and shows the window. Null when the window or one of its controls
-  // cannot be made; nothing is left behind then. The object belongs to the window.
+  // cannot be made; nothing is left behind then. The object belongs to the window. The texts
+  // are read in the unit scheme of the system's ANSI code page, decided here once.
   static MainWindow* Create(const WindowDescription& description, HINSTANCE instance,
                             DestroyedCallback on_destroyed);
+  // The same with a unit scheme given, for a code page the system does not run under.
+  static MainWindow* Create(const WindowDescription& description, HINSTANCE instance,
+                            DestroyedCallback on_destroyed, const UnitScheme& scheme);
   // The main window of a window of this class; null for any other window.
   static MainWindow* FromHandle(HWND window);
 
@@ -46,6 +51,7 @@ class MainWindow final : public LabelCaptions, public ControlEvents {
   int Scale(int value) const { return ScaleToDpi(value, dpi_); }
   // A control's rectangle at the window's resolution, in the parent's client coordinates.
   RECT ScaledRect(const ControlDescription& control) const;
+  const UnitScheme& scheme() const { return scheme_; }
   // The window of a control, by control number; null for an unknown number.
   HWND Control(std::uint32_t number) const;
   // The description of a control window of this window; null for any other window.
@@ -61,9 +67,10 @@ class MainWindow final : public LabelCaptions, public ControlEvents {
   // The visible, enabled tab stops, ordered by tab order and then by creation order.
   std::vector<HWND> TabCycle() const;
 
-  // The control operations of the handlers.
+  // The control operations of the handlers. A text set here is the program's own change: it
+  // leaves the labels as they are, where an edit of the user's hides them.
   static Text ReadText(HWND control);
-  static void SetText(HWND control, TextRef text);
+  void SetText(HWND control, TextRef text);
   static void SetVisible(HWND control, bool visible);
   static void SetFocusTo(HWND control);
 
@@ -75,7 +82,8 @@ class MainWindow final : public LabelCaptions, public ControlEvents {
     Brush background;            // edit boxes: the solid brush of the background colour
   };
 
-  MainWindow(const WindowDescription& description, DestroyedCallback on_destroyed);
+  MainWindow(const WindowDescription& description, DestroyedCallback on_destroyed,
+             const UnitScheme& scheme);
 
   bool MakeControls(HINSTANCE instance);
   int EditBoxHeight(const ControlDescription& control, int height) const;
@@ -94,6 +102,7 @@ class MainWindow final : public LabelCaptions, public ControlEvents {
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   static LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT OnCommand(WPARAM wparam, LPARAM lparam);
+  void OnEditChanged();
   LRESULT OnControlColourEdit(HDC dc, HWND edit);
   LRESULT OnActivate(WPARAM wparam, LPARAM lparam);
   LRESULT OnSetFocus();
@@ -106,7 +115,10 @@ class MainWindow final : public LabelCaptions, public ControlEvents {
   DestroyedCallback on_destroyed_;
   bool owned_by_window_ = false;
   int dpi_;
+  UnitScheme scheme_;  // before font_, which is chosen for it
   DisplayFont font_;
+  // True while a handler sets the text of an edit box.
+  bool setting_text_ = false;
   HICON big_icon_ = nullptr;
   HICON small_icon_ = nullptr;
   HWND focus_at_deactivation_ = nullptr;

@@ -32,10 +32,10 @@ constexpr EditBoxSettings EditBoxWithText(const char* text) {
 constexpr EditBoxSettings kEdit1Settings = EditBoxWithText(kSampleFirst);
 constexpr EditBoxSettings kEdit2Settings = EditBoxWithText(kSampleSecond);
 
-// 清空 and 对比 in code page 936.
-constexpr ButtonSettings kButton2Settings{"\xC7\xE5\xBF\xD5", false, HorizontalAlignment::kCentre,
+// 清空 (clear) and 对比 (compare).
+constexpr ButtonSettings kButton2Settings{L"\u6E05\u7A7A", false, HorizontalAlignment::kCentre,
                                           VerticalAlignment::kCentre, false};
-constexpr ButtonSettings kButton1Settings{"\xB6\xD4\xB1\xC8", false, HorizontalAlignment::kCentre,
+constexpr ButtonSettings kButton1Settings{L"\u5BF9\u6BD4", false, HorizontalAlignment::kCentre,
                                           VerticalAlignment::kCentre, false};
 
 constexpr LabelSettings kLabel1Settings{

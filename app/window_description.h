@@ -75,7 +75,7 @@ struct EditBoxSettings {
 };
 
 struct ButtonSettings {
-  const char* caption;
+  const wchar_t* caption;  // UTF-16: the captions read the same under every code page
   bool default_button;
   HorizontalAlignment horizontal_alignment;
   VerticalAlignment vertical_alignment;

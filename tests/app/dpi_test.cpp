@@ -104,7 +104,7 @@ class DpiTest : public WindowTest {
     const DisplayFont& font = main_->font();
     ASSERT_TRUE(font.in_cells());
     int cell = 0;
-    EXPECT_TRUE(MeasureCells(font.get(), &cell));
+    EXPECT_TRUE(MeasureCells(font.get(), main_->scheme(), &cell));
     EXPECT_EQ(cell, font.cell_width());
     LOGFONTA face{};
     ASSERT_NE(GetObjectA(font.get(), sizeof face, &face), 0);

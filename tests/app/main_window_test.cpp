@@ -62,7 +62,7 @@ struct ControlWindowCase {
   RECT rect;  // in the main window's client coordinates
   DWORD style;
   DWORD extended_style;
-  const char* text;
+  const wchar_t* text;  // read as UTF-16: the buttons' captions are the same under every code page
 };
 
 const ControlWindowCase kControlWindowCases[] = {
@@ -72,16 +72,16 @@ const ControlWindowCase kControlWindowCases[] = {
      {16, 16, 1368, 40},
      WS_CHILD | WS_CLIPSIBLINGS | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL,
      WS_EX_CLIENTEDGE,
-     "https://bbs.dorvane.example/forum.php?mod=viewthread&tid=14344644&page=1&ordertype=1"
-     "#pid15671752"},
+     L"https://bbs.dorvane.example/forum.php?mod=viewthread&tid=14344644&page=1&ordertype=1"
+     L"#pid15671752"},
     {"Edit2",
      kEdit2Number,
      "Edit",
      {16, 45, 1368, 69},
      WS_CHILD | WS_CLIPSIBLINGS | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL,
      WS_EX_CLIENTEDGE,
-     "https://bbs.dorvane.example/forum.php?mod=viewthread&tid=14233658&page=1&ordertype=1"
-     "#pid15667666"},
+     L"https://bbs.dorvane.example/forum.php?mod=viewthread&tid=14233658&page=1&ordertype=1"
+     L"#pid15667666"},
     {"Button1",
      kButton1Number,
      "Button",
@@ -89,7 +89,7 @@ const ControlWindowCase kControlWindowCases[] = {
      WS_CHILD | WS_CLIPSIBLINGS | WS_TABSTOP | BS_PUSHBUTTON | BS_MULTILINE | BS_CENTER |
          BS_VCENTER,
      0,
-     "\xB6\xD4\xB1\xC8"},
+     L"对比"},
     {"Button2",
      kButton2Number,
      "Button",
@@ -97,21 +97,21 @@ const ControlWindowCase kControlWindowCases[] = {
      WS_CHILD | WS_CLIPSIBLINGS | WS_TABSTOP | BS_PUSHBUTTON | BS_MULTILINE | BS_CENTER |
          BS_VCENTER,
      0,
-     "\xC7\xE5\xBF\xD5"},
+     L"清空"},
     {"Label1",
      kLabel1Number,
      TransLabel::kClassName,
      {18, 17, 1376, 40},
      WS_CHILD | WS_CLIPSIBLINGS,
      WS_EX_TRANSPARENT,
-     ""},
+     L""},
     {"Label2",
      kLabel2Number,
      TransLabel::kClassName,
      {18, 45, 1376, 70},
      WS_CHILD | WS_CLIPSIBLINGS,
      WS_EX_TRANSPARENT,
-     ""},
+     L""},
 };
 
 class ControlWindowTest : public WindowTest, public ::testing::WithParamInterface<std::size_t> {};
@@ -131,7 +131,9 @@ TEST_P(ControlWindowTest, MadeFromItsDescription) {
   const auto style = static_cast<DWORD>(GetWindowLongA(control, GWL_STYLE));
   EXPECT_EQ(style & ~static_cast<DWORD>(WS_VISIBLE), expected.style) << std::hex << style;
   EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(control, GWL_EXSTYLE)), expected.extended_style);
-  EXPECT_EQ(WindowText(control), expected.text);
+  wchar_t text[256]{};
+  GetWindowTextW(control, text, 256);
+  EXPECT_STREQ(text, expected.text);
   EXPECT_EQ(static_cast<std::uint32_t>(GetDlgCtrlID(control)), expected.number);
 }
 

@@ -8,6 +8,7 @@
 
 #include "app/gdi.h"
 #include "app/label_window.h"
+#include "code_page_texts.h"
 #include "core/storage.h"
 #include "window_fixture.h"
 
@@ -124,12 +125,12 @@ class OverlayTest : public WindowTest {
 TEST_F(OverlayTest, FontIsOneOfCells) {
   EXPECT_TRUE(main_->font().in_cells());
   int cell = 0;
-  EXPECT_TRUE(MeasureCells(main_->font().get(), &cell));
+  EXPECT_TRUE(MeasureCells(main_->font().get(), main_->scheme(), &cell));
   EXPECT_EQ(cell, main_->font().cell_width());
   // The default GUI font is kept whenever it is one of cells (SimSun on a Chinese Windows).
   int stock_cell = 0;
-  const bool stock_in_cells =
-      MeasureCells(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)), &stock_cell);
+  const bool stock_in_cells = MeasureCells(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)),
+                                           main_->scheme(), &stock_cell);
   EXPECT_EQ(main_->font().is_stock(), stock_in_cells);
   // The boxes and the labels draw with the one font.
   EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(edit1(), WM_GETFONT, 0, 0)), main_->font().get());
@@ -141,18 +142,21 @@ struct CellCase {
 };
 
 // Each caption is painted alone; every byte that is not a space must get colour in its own
-// cell and nothing else may. An '&' is a character, not a mnemonic marker.
+// cell and nothing else may. An '&' is a character, not a mnemonic marker. No caption: the
+// double-byte (or upper-half) characters of the system's code page.
 const CellCase kCellCases[] = {
     {"Letters", " a   b"},
     {"Ampersand", "x&y  &&z"},
-    {"Ideographs", "\xD6\xD0 z \xCE\xC4"},
+    {"CodePageCharacters", nullptr},
     {"Punctuation", "#pid=1;"},
 };
 
 class CellTest : public OverlayTest, public ::testing::WithParamInterface<std::size_t> {};
 
 TEST_P(CellTest, PaintsOnlyTheCellsOfItsCharacters) {
-  const std::string caption = kCellCases[GetParam()].caption;
+  const char* given = kCellCases[GetParam()].caption;
+  ASSERT_TRUE(given != nullptr || TextsOfThisCodePage() != nullptr) << "code page " << GetACP();
+  const std::string caption = given != nullptr ? given : TextsOfThisCodePage()->cells;
   main_->SetLabelCaption(OverlayLabel::kFirst, CopyText(caption.c_str()));
   RECT client{};
   GetClientRect(first().hwnd(), &client);
@@ -176,16 +180,16 @@ TEST_P(CellTest, PaintsOnlyTheCellsOfItsCharacters) {
     }
   }
   EXPECT_EQ(outside, 0);
-  for (std::size_t at = 0; at < caption.size(); ++at) {
-    if (caption[at] == ' ') continue;
+  const int length = static_cast<int>(caption.size());
+  for (int at = 0; at < length;) {
     // A two-byte character may leave one of its two cells blank; the pair must have colour.
-    const bool lead = static_cast<unsigned char>(caption[at]) > 0x7F;
-    if (lead) {
-      EXPECT_GT(ink[at] + ink[at + 1], 0) << "byte " << at;
-      ++at;
-    } else {
-      EXPECT_GT(ink[at], 0) << "byte " << at;
+    const int unit = main_->scheme().UnitLength(caption.c_str(), at, length);
+    int unit_ink = 0;
+    for (int k = at; k < at + unit; ++k) unit_ink += ink[static_cast<std::size_t>(k)];
+    if (caption[static_cast<std::size_t>(at)] != ' ') {
+      EXPECT_GT(unit_ink, 0) << "byte " << at;
     }
+    at += unit;
   }
 }
 
@@ -234,38 +238,23 @@ TEST_F(OverlayTest, SampleTextsColourOnlyGlyphs) {
   EXPECT_GT(CompareAndCheckInk(), 50);
 }
 
-struct TextPairCase {
-  const char* test_name;
-  const char* first;
-  const char* second;
-};
-
-// Pairs with two-byte characters (code page 936 bytes): 中文 (Chinese), 对比 (compare), 测试
-// (test), 测验 (quiz), 你好世界 (hello world).
-const TextPairCase kTextPairCases[] = {
-    {"IdeographsDiffer",
-     "\xD6\xD0\xCE\xC4"
-     "abc\xB6\xD4\xB1\xC8\xB2\xE2\xCA\xD4xyz",
-     "\xD6\xD0\xCE\xC4"
-     "abd\xB6\xD4\xB1\xC8\xB2\xE2\xD1\xE9xyz"},
-    {"MixedWidths", "id=12345&name=\xC4\xE3\xBA\xC3\xCA\xC0\xBD\xE7&page=7",
-     "id=12945&name=\xC4\xE3\xBA\xC3\xCA\xC0\xBD\xE7&page=8"},
-    {"AllIdeographs", "\xC4\xE3\xBA\xC3\xCA\xC0\xBD\xE7\xD6\xD0\xCE\xC4",
-     "\xC4\xE3\xBA\xC3\xB6\xD4\xB1\xC8\xD6\xD0\xCE\xC4"},
-};
+std::size_t PairCount() {
+  const CodePageTexts* texts = TextsOfThisCodePage();
+  return texts != nullptr ? texts->pairs.size() : 0;
+}
 
 class TextPairTest : public OverlayTest, public ::testing::WithParamInterface<std::size_t> {};
 
+// Pairs of the system's code page: the colour stands over its characters to the pixel.
 TEST_P(TextPairTest, ColourOnlyGlyphs) {
-  const TextPairCase& pair = kTextPairCases[GetParam()];
+  const TextPairCase& pair = TextsOfThisCodePage()->pairs[GetParam()];
   SetBoxes(pair.first, pair.second);
   EXPECT_GT(CompareAndCheckInk(), 10);
 }
 
-INSTANTIATE_TEST_SUITE_P(Overlay, TextPairTest,
-                         ::testing::Range<std::size_t>(0, std::size(kTextPairCases)),
+INSTANTIATE_TEST_SUITE_P(Overlay, TextPairTest, ::testing::Range<std::size_t>(0, PairCount()),
                          [](const auto& param_info) {
-                           return kTextPairCases[param_info.param].test_name;
+                           return TextsOfThisCodePage()->pairs[param_info.param].test_name;
                          });
 
 // After a long text the box shows its end; the colour follows the box's scroll.

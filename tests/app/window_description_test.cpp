@@ -115,9 +115,9 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, ControlDescriptionTest,
                            return kControlCases[param_info.param].test_name;
                          });
 
-TEST(WindowDescriptionTest, ButtonCaptionsInCodePage936) {
-  EXPECT_EQ(FromGbk(FindControl(kButton2Number)->button->caption), L"清空");
-  EXPECT_EQ(FromGbk(FindControl(kButton1Number)->button->caption), L"对比");
+TEST(WindowDescriptionTest, ButtonCaptions) {
+  EXPECT_STREQ(FindControl(kButton2Number)->button->caption, L"清空");
+  EXPECT_STREQ(FindControl(kButton1Number)->button->caption, L"对比");
   for (std::uint32_t number : {kButton1Number, kButton2Number}) {
     const ButtonSettings& button = *FindControl(number)->button;
     EXPECT_FALSE(button.default_button);
