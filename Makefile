@@ -1,27 +1,48 @@
-# The front door: set-up, build, tests, benchmarks and the tool itself.
-# Every target first installs what is missing (tools/setup.sh, idempotent).
+# The front door: set-up, builds, tests, benchmarks, release archives and the tool itself.
+# Every target first installs what it is missing (tools/setup.sh, idempotent).
+#
+# Build trees: build/release (the optimised dorvane-diff that is installed and shipped),
+# build/asan (AddressSanitizer and UndefinedBehaviorSanitizer, the native tests), build/win32
+# (Dorvane.exe and dorvane-diff.exe, tests under Wine), build/bench, build/fuzz, build/dist.
 SHELL := /bin/bash
-.PHONY: all setup build build-native build-win32 test test-native test-win32 fuzz bench run format clean
+PREFIX ?= /usr/local
+.PHONY: all setup build build-release build-asan build-win32 test test-asan test-release test-win32 \
+        fuzz bench run dist install format clean build-native test-native
 
 all: build
 
 setup:
 	@tools/setup.sh all
 
-build: build-native build-win32
+build: build-release build-asan build-win32
 
-build-native: setup
-	@cmake --preset native >/dev/null
-	@cmake --build --preset native
+build-release:
+	@tools/setup.sh native
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release
+
+build-asan:
+	@tools/setup.sh native
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan
 
 build-win32: setup
 	@cmake --preset win32 >/dev/null
 	@cmake --build --preset win32
 
-test: test-native test-win32 fuzz
+# The former names of the sanitizer build's targets.
+build-native: build-asan
+test-native: test-asan
 
-test-native: build-native
-	@ctest --preset native -j2
+# The tests of all three builds and a short fuzzing run; the benchmarks' build is make bench's.
+test: test-asan test-release test-win32 fuzz
+
+test-asan: build-asan
+	@ctest --preset asan -j2
+
+# The command line that is shipped, through the same checks as the sanitizer build's.
+test-release: build-release
+	@tests/cli_test.sh build/release/dorvane-diff
 
 # The Wine server is started first and kept up between test programs: otherwise each program
 # waits for the server's system processes to let go of ctest's output pipe.
@@ -42,7 +63,22 @@ bench: build-win32
 run: build-win32
 	@tools/run-tool
 
+# build/dist: dorvane-VERSION-win32.zip and dorvane-VERSION-linux-x86_64.tar.gz. Only the
+# shipped executables are built here; make test tests them.
+dist:
+	@tools/setup.sh dist
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release --target dorvane-diff
+	@cmake --preset win32 >/dev/null
+	@cmake --build --preset win32 --target Dorvane dorvane-diff
+	@tools/make-dist build/dist
+
+# The release dorvane-diff and its manual page under PREFIX (default /usr/local).
+install: build-release
+	@cmake --install build/release --prefix "$(PREFIX)" --strip
+
 format:
+	@tools/setup.sh format
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:

@@ -6,12 +6,16 @@ set -euo pipefail
 want_native=(cmake ninja-build g++ make googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev)
 want_win32=(g++-mingw-w64-i686 wine wine32:i386 xvfb x11-utils xdotool imagemagick fonts-wqy-zenhei
             locales python3)
+want_format=(clang-format clang-tidy)
+want_dist=(zip)
 
 scope=${1:-all}
 case "$scope" in
   native) want=("${want_native[@]}") ;;
   all) want=("${want_native[@]}" "${want_win32[@]}") ;;
-  *) echo "usage: $0 [native|all]" >&2; exit 2 ;;
+  format) want=("${want_format[@]}") ;;
+  dist) want=("${want_native[@]}" "${want_win32[@]}" "${want_dist[@]}") ;;
+  *) echo "usage: $0 [native|all|format|dist]" >&2; exit 2 ;;
 esac
 
 missing=()
