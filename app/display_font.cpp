@@ -2,6 +2,7 @@
 #include "app/display_font.h"
 
 #include <cstring>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,42 @@ bool MeasureCells(HFONT font, const UnitScheme& scheme, int* cell) {
   }
   *cell = advance;
   return true;
+}
+
+bool HasGlyphs(HFONT font, const wchar_t* text) {
+  MemoryDc dc;
+  if (dc.dc() == nullptr || font == nullptr || text == nullptr) return false;
+  SelectedObject selected(dc.dc(), font);
+  const int length = static_cast<int>(std::wcslen(text));
+  std::vector<WORD> glyphs(static_cast<std::size_t>(length) + 1);
+  if (GetGlyphIndicesW(dc.dc(), text, length, glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS) ==
+      GDI_ERROR) {
+    return false;
+  }
+  for (int i = 0; i < length; ++i) {
+    if (glyphs[static_cast<std::size_t>(i)] == 0xFFFF) return false;
+  }
+  return true;
+}
+
+Font CaptionFont(HFONT preferred, const wchar_t* const* texts, int count) {
+  const auto covers = [texts, count](HFONT font) {
+    for (int i = 0; i < count; ++i) {
+      if (!HasGlyphs(font, texts[i])) return false;
+    }
+    return true;
+  };
+  if (covers(preferred)) return Font(preferred, false);
+  LOGFONTA wanted{};
+  if (preferred == nullptr || GetObjectA(preferred, sizeof wanted, &wanted) == 0) {
+    wanted.lfHeight = -12;
+  }
+  wanted.lfCharSet = GB2312_CHARSET;
+  wanted.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
+  wanted.lfFaceName[0] = '\0';
+  Font chinese(CreateFontIndirectA(&wanted));
+  if (chinese && covers(chinese.get())) return chinese;
+  return Font(preferred, false);
 }
 
 DisplayFont DisplayFont::Choose(const UnitScheme& scheme, int dpi) {

@@ -28,6 +28,14 @@ int SystemMetricForDpi(int metric, int dpi);
 // mixed run. A single-byte code page asks only for the one single-byte advance. *cell gets it.
 bool MeasureCells(HFONT font, const UnitScheme& scheme, int* cell);
 
+// True when the font has a glyph of its own for every character of text (UTF-16).
+bool HasGlyphs(HFONT font, const wchar_t* text);
+
+// The font for captions given as UTF-16, which may hold characters of no code page of the
+// system: `preferred` itself (not owned) when it has all their glyphs, else a font of its height
+// in the Chinese character set, which the font mapper fills with a face that has them.
+Font CaptionFont(HFONT preferred, const wchar_t* const* texts, int count);
+
 class DisplayFont {
  public:
   // The font for a window at dpi: the default GUI font's height scaled from the screen's

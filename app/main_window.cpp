@@ -104,7 +104,17 @@ MainWindow::MainWindow(const WindowDescription& description, DestroyedCallback o
       on_destroyed_(on_destroyed),
       dpi_(ScreenDpi()),
       scheme_(scheme),
-      font_(DisplayFont::Choose(scheme_, dpi_)) {}
+      font_(DisplayFont::Choose(scheme_, dpi_)) {
+  ChooseButtonFont();
+}
+
+void MainWindow::ChooseButtonFont() {
+  std::vector<const wchar_t*> captions;
+  for (const ControlDescription& control : description_.controls) {
+    if (control.kind == ControlKind::kButton) captions.push_back(control.button->caption);
+  }
+  button_font_ = CaptionFont(font_.get(), captions.data(), static_cast<int>(captions.size()));
+}
 
 RECT MainWindow::ScaledRect(const ControlDescription& control) const {
   // The edges are scaled rather than the sizes, so that edges that meet at one resolution meet
@@ -142,7 +152,9 @@ void MainWindow::SetIcons(HINSTANCE instance) {
 void MainWindow::ApplyFont() {
   SendMessageA(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
   for (const ControlSlot& slot : controls_) {
-    SendMessageA(slot.window, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+    const HFONT font =
+        slot.description->kind == ControlKind::kButton ? button_font_.get() : font_.get();
+    SendMessageA(slot.window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     if (TransLabel* label = TransLabel::FromHandle(slot.window)) {
       label->SetFont(font_.get(), font_.in_cells() ? font_.cell_width() : 0);
     }
@@ -196,6 +208,7 @@ MainWindow* MainWindow::Create(const WindowDescription& description, HINSTANCE i
     main->dpi_ = dpi;
     place();
     main->font_ = DisplayFont::Choose(main->scheme_, dpi);
+    main->ChooseButtonFont();
   }
   RECT outer{};
   GetWindowRect(window, &outer);
@@ -309,7 +322,8 @@ HWND MainWindow::CreateControl(const ControlDescription& control, HINSTANCE inst
     }
   }
   if (made == nullptr) return nullptr;
-  SendMessageA(made, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+  const HFONT font = control.kind == ControlKind::kButton ? button_font_.get() : font_.get();
+  SendMessageA(made, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   if (control.kind == ControlKind::kEditBox) {
     const EditBoxSettings& settings = *control.edit_box;
     SendMessageA(made, EM_LIMITTEXT, static_cast<WPARAM>(settings.maximum_length), 0);
@@ -603,7 +617,9 @@ LRESULT MainWindow::OnDpiChanged(WPARAM wparam, const RECT& suggested) {
   // Every window takes the new font before the old one is deleted, and before the boxes are
   // sized, whose least height follows from it.
   DisplayFont previous = std::move(font_);
+  Font previous_button_font = std::move(button_font_);
   font_ = DisplayFont::Choose(scheme_, dpi_);
+  ChooseButtonFont();
   ApplyFont();
   SetIcons(reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window_, GWLP_HINSTANCE)));
   SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,

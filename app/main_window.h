@@ -51,6 +51,8 @@ class MainWindow final : public LabelCaptions, public ControlEvents {
   int Scale(int value) const { return ScaleToDpi(value, dpi_); }
   // A control's rectangle at the window's resolution, in the parent's client coordinates.
   RECT ScaledRect(const ControlDescription& control) const;
+  // The buttons' font: the display font when it has the glyphs of their captions.
+  HFONT button_font() const { return button_font_.get(); }
   const UnitScheme& scheme() const { return scheme_; }
   // The window of a control, by control number; null for an unknown number.
   HWND Control(std::uint32_t number) const;
@@ -88,6 +90,7 @@ class MainWindow final : public LabelCaptions, public ControlEvents {
   bool MakeControls(HINSTANCE instance);
   int EditBoxHeight(const ControlDescription& control, int height) const;
   void SetIcons(HINSTANCE instance);
+  void ChooseButtonFont();
   void ApplyFont();
   void PlaceControls();
   HWND CreateControl(const ControlDescription& control, HINSTANCE instance);
@@ -117,6 +120,7 @@ class MainWindow final : public LabelCaptions, public ControlEvents {
   int dpi_;
   UnitScheme scheme_;  // before font_, which is chosen for it
   DisplayFont font_;
+  Font button_font_;
   // True while a handler sets the text of an edit box.
   bool setting_text_ = false;
   HICON big_icon_ = nullptr;

@@ -38,8 +38,13 @@ if ((${#missing[@]})); then
   "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-if [[ "$scope" == all ]] && ! locale -a 2>/dev/null | grep -qix 'zh_CN.utf8'; then
-  # Wine takes its ANSI code page from the locale: zh_CN.UTF-8 gives code page 936 (GBK).
-  echo "setup: generating the zh_CN.UTF-8 locale"
-  "${sudo_cmd[@]}" localedef -i zh_CN -f UTF-8 zh_CN.UTF-8
+if [[ "$scope" == all ]]; then
+  # Wine takes its ANSI code page from the locale: zh_CN.UTF-8 gives 936 (GBK), ja_JP.UTF-8 932,
+  # ko_KR.UTF-8 949, zh_TW.UTF-8 950 and en_US.UTF-8 1252; the window is tested under each.
+  for locale_name in zh_CN ja_JP ko_KR zh_TW en_US; do
+    if ! locale -a 2>/dev/null | grep -qix "${locale_name}.utf8"; then
+      echo "setup: generating the ${locale_name}.UTF-8 locale"
+      "${sudo_cmd[@]}" localedef -i "$locale_name" -f UTF-8 "${locale_name}.UTF-8"
+    fi
+  done
 fi

@@ -109,10 +109,15 @@ class DpiTest : public WindowTest {
     LOGFONTA face{};
     ASSERT_NE(GetObjectA(font.get(), sizeof face, &face), 0);
     EXPECT_NEAR(std::abs(face.lfHeight), Scaled(kFontHeightAt96, dpi), 1);
+    LOGFONTA button_face{};
+    ASSERT_NE(GetObjectA(main_->button_font(), sizeof button_face, &button_face), 0);
+    EXPECT_EQ(button_face.lfHeight, face.lfHeight);
     for (const ControlDescription& control : description.controls) {
       if (control.kind == ControlKind::kTransLabel) continue;  // they draw with the boxes' font
+      const HFONT expected =
+          control.kind == ControlKind::kButton ? main_->button_font() : font.get();
       EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(Control(control.number), WM_GETFONT, 0, 0)),
-                font.get());
+                expected);
     }
     EXPECT_EQ(
         IconWidth(reinterpret_cast<HICON>(SendMessageA(main_->hwnd(), WM_GETICON, ICON_BIG, 0))),

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -50,8 +51,23 @@ TEST_F(WindowTest, IconsAndFontSet) {
   EXPECT_NE(SendMessageA(main_->hwnd(), WM_GETICON, ICON_SMALL, 0), 0);
   const auto font = reinterpret_cast<HFONT>(main_->font().get());
   ASSERT_NE(font, nullptr);
-  for (std::uint32_t number : {kEdit1Number, kEdit2Number, kButton1Number, kButton2Number}) {
+  for (std::uint32_t number : {kEdit1Number, kEdit2Number}) {
     EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(Control(number), WM_GETFONT, 0, 0)), font);
+  }
+  // The buttons keep the display font whenever it can draw their captions (every code page but
+  // the single-byte ones here), and always a font that can: the captions read 清空 and 对比,
+  // not empty boxes.
+  const bool display_font_draws_them = HasGlyphs(font, L"清空对比");
+  for (std::uint32_t number : {kButton1Number, kButton2Number}) {
+    const auto button_font =
+        reinterpret_cast<HFONT>(SendMessageA(Control(number), WM_GETFONT, 0, 0));
+    EXPECT_EQ(button_font, main_->button_font());
+    if (display_font_draws_them) {
+      EXPECT_EQ(button_font, font);
+    }
+    wchar_t caption[16]{};
+    GetWindowTextW(Control(number), caption, 16);
+    EXPECT_TRUE(HasGlyphs(button_font, caption)) << "code page " << GetACP();
   }
 }
 
@@ -357,6 +373,129 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, PressTest,
                          [](const auto& param_info) {
                            return kPressCases[param_info.param].test_name;
                          });
+
+// Edits of the user while the colour shows: each must hide both labels and leave the focus in
+// the box and the caret where the edit put it (-1: not looked at).
+enum class Edit { kType, kPaste, kCut, kDelete, kUndo, kImeCharacter, kTextSetFromOutside };
+struct EditCase {
+  const char* test_name;
+  std::uint32_t box;
+  Edit edit;
+  int caret;
+};
+
+const EditCase kEditCases[] = {
+    {"TypeIntoFirst", kEdit1Number, Edit::kType, 2},
+    {"TypeIntoSecond", kEdit2Number, Edit::kType, 2},
+    {"Paste", kEdit1Number, Edit::kPaste, 3},
+    {"Cut", kEdit2Number, Edit::kCut, 0},
+    {"Delete", kEdit1Number, Edit::kDelete, 0},
+    {"Undo", kEdit2Number, Edit::kUndo, -1},
+    {"ImeCharacter", kEdit1Number, Edit::kImeCharacter, 1},
+    {"TextSetFromOutside", kEdit2Number, Edit::kTextSetFromOutside, -1},
+};
+
+class EditTest : public WindowTest, public ::testing::WithParamInterface<std::size_t> {
+ protected:
+  static void PutOnClipboard(HWND owner, const char* text) {
+    ASSERT_TRUE(OpenClipboard(owner));
+    EmptyClipboard();
+    const std::size_t size = std::strlen(text) + 1;
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
+    std::memcpy(GlobalLock(memory), text, size);
+    GlobalUnlock(memory);
+    SetClipboardData(CF_TEXT, memory);
+    CloseClipboard();
+  }
+};
+
+TEST_P(EditTest, HidesBothLabelsAndKeepsFocusAndCaret) {
+  const EditCase& edit = kEditCases[GetParam()];
+  HWND box = Control(edit.box);
+  if (edit.edit == Edit::kUndo) {
+    // Something to undo, typed while the labels are hidden.
+    SetFocus(box);
+    PostMessageA(box, WM_CHAR, 'q', 1);
+    PumpMessages();
+  }
+  Compare();
+  ASSERT_TRUE(IsWindowVisible(label1()));
+  SetFocus(box);
+  SendMessageA(box, EM_SETSEL, 0, edit.edit == Edit::kCut ? 5 : 0);
+  const std::string before = WindowText(box);
+  switch (edit.edit) {
+    case Edit::kType:
+      PostMessageA(box, WM_CHAR, 'x', 1);
+      PostMessageA(box, WM_CHAR, 'y', 1);
+      break;
+    case Edit::kPaste:
+      PutOnClipboard(main_->hwnd(), "zzz");
+      SendMessageA(box, WM_PASTE, 0, 0);
+      break;
+    case Edit::kCut:
+      SendMessageA(box, WM_CUT, 0, 0);
+      break;
+    case Edit::kDelete:
+      PressKey(VK_DELETE);
+      break;
+    case Edit::kUndo:
+      SendMessageA(box, WM_UNDO, 0, 0);
+      break;
+    case Edit::kImeCharacter:
+      PostMessageA(box, WM_IME_CHAR, 'k', 1);
+      break;
+    case Edit::kTextSetFromOutside:
+      SetWindowTextA(box, "set from outside");
+      break;
+  }
+  PumpMessages();
+  EXPECT_NE(WindowText(box), before);
+  EXPECT_FALSE(IsWindowVisible(label1()));
+  EXPECT_FALSE(IsWindowVisible(label2()));
+  EXPECT_EQ(GetFocus(), box);
+  if (edit.caret >= 0) {
+    DWORD start = 99, end = 99;
+    SendMessageA(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, static_cast<DWORD>(edit.caret));
+    EXPECT_EQ(end, static_cast<DWORD>(edit.caret));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, EditTest,
+                         ::testing::Range<std::size_t>(0, std::size(kEditCases)),
+                         [](const auto& param_info) {
+                           return kEditCases[param_info.param].test_name;
+                         });
+
+TEST_F(WindowTest, CaretMovesLeaveTheLabelsShown) {
+  Compare();
+  SetFocus(edit1());
+  for (WPARAM key : {WPARAM{VK_HOME}, WPARAM{VK_RIGHT}, WPARAM{VK_END}}) PressKey(key);
+  EXPECT_TRUE(IsWindowVisible(label1()));
+  EXPECT_TRUE(IsWindowVisible(label2()));
+}
+
+// The handlers' own changes of the texts are not the user's edits: the labels stay shown with
+// their captions.
+TEST_F(WindowTest, HandlersThatSetTextsLeaveTheLabelsShown) {
+  Compare();
+  const std::string caption1 = main_->Label(OverlayLabel::kFirst)->caption().c_str();
+  for (Handler handler :
+       {Handler::kDoubleClickEdit1, Handler::kDoubleClickEdit2, Handler::kClear}) {
+    main_->RunHandler(handler);
+    PumpMessages();
+    EXPECT_TRUE(IsWindowVisible(label1()));
+    EXPECT_TRUE(IsWindowVisible(label2()));
+  }
+  EXPECT_EQ(WindowText(edit1()), "");
+  EXPECT_EQ(WindowText(edit2()), "");
+  EXPECT_EQ(main_->Label(OverlayLabel::kFirst)->caption().c_str(), caption1);
+  // After them, the user's own edit still hides the labels.
+  SetFocus(edit1());
+  PostMessageA(edit1(), WM_CHAR, 'x', 1);
+  PumpMessages();
+  EXPECT_FALSE(IsWindowVisible(label1()));
+}
 
 TEST_F(WindowTest, TabCycleOrder) {
   const std::vector<HWND> expected = {edit1(), edit2(), button1(), button2()};

@@ -313,6 +313,22 @@ TEST_F(OverlayTest, HidingLeavesNoColour) {
   (void)plain1;
 }
 
+// Two characters typed at the start of a box while the colour shows: the colour goes, over
+// both boxes, rather than stand over the characters that moved under it.
+TEST_F(OverlayTest, TypingWipesTheColour) {
+  const RECT area1 = BoxArea(edit1());
+  const RECT area2 = BoxArea(edit2());
+  Compare();
+  ASSERT_GT(CountInk(CaptureScreen(area1)), 0);
+  SetFocus(edit1());
+  SendMessageA(edit1(), EM_SETSEL, 0, 0);
+  PostMessageA(edit1(), WM_CHAR, 'a', 1);
+  PostMessageA(edit1(), WM_CHAR, 'b', 1);
+  PumpMessages();
+  EXPECT_EQ(CountInk(CaptureScreen(area1)), 0);
+  EXPECT_EQ(CountInk(CaptureScreen(area2)), 0);
+}
+
 TEST_F(OverlayTest, ThousandComparesLeaveGuiResourcesAsTheyWere) {
   Compare();
   const DWORD gdi = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);

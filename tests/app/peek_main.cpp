@@ -4,8 +4,11 @@
 //   dorvane_peek            prints lines for the end-to-end checks:
 //   client X Y
 //   labels VISIBLE          1 when both labels are shown
+//   focus N                 the box that has the keyboard focus (0: neither)
 //   box N LEFT TOP RIGHT BOTTOM                 the text area on the screen
+//   sel N START END                             the selection of box N (the caret when equal)
 //   char N AT_BYTE X0 X1 UNCOVERED                 one character of box N on the screen
+// Characters are cut by the unit scheme of the system's ANSI code page, as the window cuts them.
 #include <windows.h>
 
 #include <fcntl.h>
@@ -13,6 +16,8 @@
 
 #include <cstdio>
 #include <string>
+
+#include "app/code_page.h"
 
 namespace {
 
@@ -54,36 +59,52 @@ int main() {
   std::printf("client %ld %ld\n", client.x, client.y);
   HWND labels[2] = {GetDlgItem(main_window, kLabel[0]), GetDlgItem(main_window, kLabel[1])};
   std::printf("labels %d\n", IsWindowVisible(labels[0]) && IsWindowVisible(labels[1]) ? 1 : 0);
+  GUITHREADINFO thread{};
+  thread.cbSize = sizeof thread;
+  int focus = 0;
+  if (GetGUIThreadInfo(GetWindowThreadProcessId(main_window, nullptr), &thread)) {
+    for (int n = 0; n < 2; ++n) {
+      if (thread.hwndFocus == GetDlgItem(main_window, kEdit[n])) focus = n + 1;
+    }
+  }
+  std::printf("focus %d\n", focus);
+  const dorvane::UnitScheme scheme = dorvane::app::SystemUnitScheme();
   for (int n = 0; n < 2; ++n) {
     HWND box = GetDlgItem(main_window, kEdit[n]);
+    const auto selection = static_cast<DWORD>(SendMessageA(box, EM_GETSEL, 0, 0));
+    std::printf("sel %d %u %u\n", n + 1, static_cast<unsigned>(LOWORD(selection)),
+                static_cast<unsigned>(HIWORD(selection)));
     RECT format{};
     SendMessageA(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
     MapWindowPoints(box, nullptr, reinterpret_cast<POINT*>(&format), 2);
     std::printf("box %d %ld %ld %ld %ld\n", n + 1, format.left, format.top, format.right,
                 format.bottom);
     const std::string text = BoxText(box);
-    // The label's window text is its caption: the overlay, at_byte for at_byte over the box's text.
+    // The label's window text is its caption: the overlay, cell for cell over the box's text.
     const std::string caption = Caption(labels[n]);
+    const int length = static_cast<int>(text.size());
     int at_byte = 0;
-    for (int character = 0; at_byte < static_cast<int>(text.size()); ++character) {
-      const int unit = static_cast<unsigned char>(text[at_byte]) > 0x7F &&
-                               at_byte + 1 < static_cast<int>(text.size())
-                           ? 2
-                           : 1;
+    int at_cell = 0;
+    for (int character = 0; at_byte < length; ++character) {
+      const int unit = scheme.UnitLength(text.data(), at_byte, length);
+      const int cells = scheme.UnitCells(text.data() + at_byte, unit);
       const LRESULT from = SendMessageA(box, EM_POSFROMCHAR, character, 0);
       const LRESULT to = SendMessageA(box, EM_POSFROMCHAR, character + 1, 0);
       if (from != -1) {
         POINT start{static_cast<short>(LOWORD(from)), static_cast<short>(HIWORD(from))};
-        POINT end{to != -1 ? static_cast<short>(LOWORD(to)) : start.x + 6 * unit, start.y};
+        POINT end{to != -1 ? static_cast<short>(LOWORD(to)) : start.x + 6 * cells, start.y};
         ClientToScreen(box, &start);
         ClientToScreen(box, &end);
         bool uncovered = false;
-        for (int i = at_byte; i < at_byte + unit; ++i) {
+        for (int i = at_cell; i < at_cell + cells; ++i) {
           if (i < static_cast<int>(caption.size()) && caption[i] != ' ') uncovered = true;
         }
         std::printf("char %d %d %ld %ld %d\n", n + 1, at_byte, start.x, end.x, uncovered ? 1 : 0);
       }
       at_byte += unit;
+      at_cell += cells;
+      // A character beyond the Basic Multilingual Plane is two UTF-16 units of the box.
+      if (unit == 4) ++character;
     }
   }
   return 0;
