@@ -21,7 +21,7 @@ std::string ResourceBytes(LPCSTR name, LPCSTR type) {
   return bytes == nullptr ? std::string() : std::string(bytes, SizeofResource(nullptr, found));
 }
 
-TEST(ResourcesTest, ManifestDeclaresStylesSystemsDpiAndLevel) {
+TEST(ResourcesTest, ManifestDeclaresStylesSystemsDpiAndLevelForTheProcess) {
   const std::string manifest = ResourceBytes(MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));
   ASSERT_FALSE(manifest.empty());
   struct Case {
@@ -42,11 +42,8 @@ TEST(ResourcesTest, ManifestDeclaresStylesSystemsDpiAndLevel) {
   for (const Case& c : cases) {
     EXPECT_NE(manifest.find(c.fragment), std::string::npos) << c.name;
   }
-}
-
-// The loader read the manifest as the process's own: its settings are those of the default
-// activation context.
-TEST(ResourcesTest, ManifestIsTheProcessDefault) {
+  // The loader read the manifest as the process's own: its settings are those of the default
+  // activation context.
   wchar_t value[64]{};
   SIZE_T written = 0;
   ASSERT_TRUE(QueryActCtxSettingsW(0, nullptr,
