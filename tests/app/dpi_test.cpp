@@ -238,12 +238,14 @@ TEST_F(DpiTest, BoxTextClearsTheBorders) {
   ExpectTextClearsBorders(edit2());
 }
 
-// Told of another resolution, as when moved to another monitor, the window takes the suggested
-// rectangle and lays itself out anew; and back again.
+// Told of another resolution while the colour shows, as when moved to another monitor, the
+// window takes the suggested rectangle, lays itself out anew and draws the colour over the
+// characters where the boxes now show them; and back again.
 TEST_F(DpiTest, FollowsANewResolution) {
   const int other = dpi_ == kLayoutDpi ? 144 : kLayoutDpi;
   for (const int dpi : {other, dpi_}) {
     SCOPED_TRACE(dpi);
+    Compare();
     const WindowDescription& description = main_->description();
     RECT suggested{0, 0, Scaled(description.width, dpi), Scaled(description.height, dpi)};
     SendMessageA(main_->hwnd(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
@@ -253,9 +255,15 @@ TEST_F(DpiTest, FollowsANewResolution) {
     const RECT outer = ScreenRect(main_->hwnd());
     EXPECT_EQ(outer.left, 0);
     ExpectLaidOutAt(dpi, dpi == dpi_);
-    EXPECT_GT(CompareAndCheckInk(), 50);
+    const RECT area1 = OnScreen(ScreenRect(edit1()));
+    const RECT area2 = OnScreen(ScreenRect(edit2()));
+    const Pixels shown1 = CaptureScreen(area1);
+    const Pixels shown2 = CaptureScreen(area2);
     SendMessageA(label1(), WM_LBUTTONDOWN, 0, 0);
     PumpMessages();
+    EXPECT_GT(CheckInk(CaptureScreen(area1), shown1, IsRedInk) +
+                  CheckInk(CaptureScreen(area2), shown2, IsAzureInk),
+              50);
   }
 }
 
