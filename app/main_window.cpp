@@ -461,7 +461,7 @@ void MainWindow::RunHandler(Handler handler) {
     case Handler::kCompare: {
       Text first = ReadText(edit1);
       Text second = ReadText(edit2);
-      CompareTexts(first, second, *this);
+      CompareTexts(first, second, scheme_, *this);
       first = Text();
       second = Text();
       SetVisible(label1, true);

@@ -101,7 +101,7 @@ double PeakBytesPerInputByte(const Pair& pair) {
   ResetPeakBlockBytes();
   const std::int64_t before = LiveBlockBytes();
   CountingLabels labels;
-  CompareTexts(pair.first.c_str(), pair.second.c_str(), labels);
+  CompareTexts(pair.first.c_str(), pair.second.c_str(), UnitScheme::ToolDoubleByte(), labels);
   return static_cast<double>(PeakBlockBytes() - before) /
          static_cast<double>(pair.first.size() + pair.second.size());
 }
@@ -109,7 +109,7 @@ double PeakBytesPerInputByte(const Pair& pair) {
 void RunCompare(benchmark::State& state, const Pair& pair, bool measure_memory) {
   for (auto _ : state) {
     CountingLabels labels;
-    CompareTexts(pair.first.c_str(), pair.second.c_str(), labels);
+    CompareTexts(pair.first.c_str(), pair.second.c_str(), UnitScheme::ToolDoubleByte(), labels);
     benchmark::DoNotOptimize(labels.bytes);
   }
   const double input = static_cast<double>(pair.first.size() + pair.second.size());
@@ -161,7 +161,8 @@ void BM_StepByStep400(benchmark::State& state) {
   const Pair pair = NearIdentical(400);
   for (auto _ : state) {
     CountingLabels labels;
-    CompareTextsReference(pair.first.c_str(), pair.second.c_str(), labels);
+    CompareTextsReference(pair.first.c_str(), pair.second.c_str(), UnitScheme::ToolDoubleByte(),
+                          labels);
     benchmark::DoNotOptimize(labels.bytes);
   }
 }
@@ -183,7 +184,8 @@ void BM_StepByStepExtending400(benchmark::State& state) {
   const Pair pair = NearIdentical(400);
   for (auto _ : state) {
     CountingLabels labels;
-    CompareTextsReference(pair.first.c_str(), pair.second.c_str(), labels, RunBuilding::kExtending);
+    CompareTextsReference(pair.first.c_str(), pair.second.c_str(), UnitScheme::ToolDoubleByte(),
+                          labels, RunBuilding::kExtending);
     benchmark::DoNotOptimize(labels.bytes);
   }
 }

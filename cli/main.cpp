@@ -76,7 +76,7 @@ void PrintColoured(const char* text, const ByteBuffer& covered, const char* colo
   const unsigned char* flags = covered.Data();
   bool in_colour = false;
   for (int32_t i = 0; i < length;) {
-    const int32_t width = dorvane::IsLeadByte(text[i]) && i + 1 < length ? 2 : 1;
+    const int32_t width = dorvane::UnitScheme::ToolDoubleByte().UnitLength(text, i, length);
     const bool shown = flags[i] == 0 && (width == 1 || flags[i + 1] == 0);
     if (shown != in_colour) {
       std::fputs(shown ? colour : "\x1b[0m", stdout);
@@ -147,12 +147,13 @@ int main(int argc, char** argv) {
   }
 
   if (colour) {
-    const dorvane::Coverage coverage = dorvane::ComputeCoverage(first, second);
+    const dorvane::Coverage coverage =
+        dorvane::ComputeCoverage(first, second, dorvane::UnitScheme::ToolDoubleByte());
     PrintColoured(first.c_str(), coverage.first, "\x1b[31m");
     PrintColoured(second.c_str(), coverage.second, "\x1b[38;2;0;136;255m");
   } else {
     PrintingLabels labels;
-    dorvane::CompareTexts(first, second, labels);
+    dorvane::CompareTexts(first, second, dorvane::UnitScheme::ToolDoubleByte(), labels);
   }
   return std::fflush(stdout) == 0 ? 0 : 1;
 }

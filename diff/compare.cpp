@@ -1,20 +1,26 @@
 // CompareTexts: coverage by the fast engine, then one overlay per text, first then second.
 #include "diff/compare.h"
 
+#include <utility>
+
 #include "diff/coverage.h"
 
 namespace dorvane {
 
-void CompareTexts(TextRef first, TextRef second, LabelCaptions& labels) {
-  Coverage coverage = ComputeCoverage(first, second);
-  {
-    const Text overlay = BuildOverlay(first, coverage.first);
-    coverage.first = ByteBuffer();
-    labels.SetLabelCaption(OverlayLabel::kFirst, overlay);
-  }
-  const Text overlay = BuildOverlay(second, coverage.second);
-  coverage.second = ByteBuffer();
-  labels.SetLabelCaption(OverlayLabel::kSecond, overlay);
+Overlays CompareOverlays(TextRef first, TextRef second, const UnitScheme& scheme) {
+  Coverage coverage = ComputeCoverage(first, second, scheme);
+  Overlays overlays;
+  overlays.first = BuildOverlay(first, coverage.first, scheme);
+  coverage.first = ByteBuffer();
+  overlays.second = BuildOverlay(second, coverage.second, scheme);
+  return overlays;
+}
+
+void CompareTexts(TextRef first, TextRef second, const UnitScheme& scheme, LabelCaptions& labels) {
+  Overlays overlays = CompareOverlays(first, second, scheme);
+  labels.SetLabelCaption(OverlayLabel::kFirst, overlays.first);
+  overlays.first = Text();
+  labels.SetLabelCaption(OverlayLabel::kSecond, overlays.second);
 }
 
 }  // namespace dorvane

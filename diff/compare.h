@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/text.h"
+#include "diff/unit_scheme.h"
 
 namespace dorvane {
 
@@ -22,9 +23,19 @@ class LabelCaptions {
 // The overlay length: at least 10000 bytes, and the whole text when it is longer.
 inline constexpr int32_t kMinimumOverlayBytes = 10000;
 
-// Compares first and second (either may be no text) and sets the caption of the first label to
-// the first overlay, then that of the second label to the second overlay. An overlay holds
-// spaces except where an uncovered unit of its text stands, at that unit's own byte offset.
-void CompareTexts(TextRef first, TextRef second, LabelCaptions& labels);
+// The two overlays of a comparison, the first text's and the second's.
+struct Overlays {
+  Text first;
+  Text second;
+};
+
+// Compares first and second (either may be no text), their units as scheme groups the bytes,
+// and returns both overlays. An overlay holds spaces except where an uncovered unit of its text
+// stands, at that unit's own place (see BuildOverlay).
+Overlays CompareOverlays(TextRef first, TextRef second, const UnitScheme& scheme);
+
+// CompareOverlays, then the caption of the first label set to the first overlay and that of
+// the second label to the second overlay, in that order.
+void CompareTexts(TextRef first, TextRef second, const UnitScheme& scheme, LabelCaptions& labels);
 
 }  // namespace dorvane

@@ -4,22 +4,38 @@
 // 0 are unique and smallest) and one suffix array with LCP array is built over it. Runs start at
 // unit starts and consist of whole units, so only suffixes at unit starts take part. For a unit
 // start p of one text let
-//   M(p) = the longest byte length, ending at a unit boundary of the other text, of a run of the
-//          other text that stands at p, and
+//   M(p) = the longest byte length t of a run of the other text that stands at p: a stretch
+//          [q, q + t) of the other text from a unit start q to a unit boundary, of at least
+//          three units, whose bytes are those at p, and
 //   L(p) = the longest common prefix of the suffix at p with any suffix at an earlier unit start
 //          of the same text.
 // A run of the other text first occurs at p exactly when it is a prefix at p that is longer
 // than L(p); all such runs are prefixes of the longest, so p covers [p, p + M(p)) when
-// M(p) > L(p) and that run holds at least three units. The covered bytes are the union of these
-// stretches.
+// M(p) > L(p). The covered bytes are the union of these stretches.
+//
+// The units of a run, taken in its own text, are the units of its bytes taken alone (the run
+// ends at a boundary of its text, and no unit of a scheme looks past the bytes it is made of
+// or past a boundary where the bytes stop), so "at least three units" is a property of the
+// bytes at p and t alone. Through one suffix q of the other text the candidate lengths are the
+// boundaries q + t of the other text with t up to the LCP of p and q, and the unit count grows
+// with them: q gives its largest one when that has three units, and nothing otherwise.
 //
 // M(p) comes from the nearest unit-start suffixes of the other text on each side in suffix
-// order: the LCP with them is the largest, and the aligned length grows with the LCP. The one
-// exception is a text ending in a lone lead byte: its suffixes end there with a complete unit,
-// so one of them can tie with a longer-aligned neighbour; a stack of the other text's suffixes
-// that are whole prefixes of the current one finds the longest. L(p) is the longest previous
-// factor (Crochemore and Ilie, 2008) over the unit starts of one text, computed with a stack of
-// nearest smaller text positions while the suffix order is walked backwards.
+// order: the LCP with them is the largest, and where the units are decided by the bytes
+// themselves the boundaries within a common prefix are the same in both texts, so the aligned
+// length (the LCP, less the trail bytes of a unit cut off by it) grows with the LCP. That holds
+// for every scheme but in two places. At the end of a text a lead byte alone is a unit: its
+// suffixes end there with a complete unit, so one of them can tie with a longer-aligned
+// neighbour; a stack of the other text's suffixes that are whole prefixes of the current one
+// finds the longest such (and, since a UTF-8 run cut short by the end can hold more units than
+// a longer one, the longest of them that holds three units). Inside a UTF-8 text, a sequence
+// broken by a byte that cannot continue it makes its lead and continuation bytes units of their
+// own, so a boundary there depends on bytes after the common prefix; such texts go to an exact
+// quadratic path instead (QuadraticCoverage).
+//
+// L(p) is the longest previous factor (Crochemore and Ilie, 2008) over the unit starts of one
+// text, computed with a stack of nearest smaller text positions while the suffix order is
+// walked backwards.
 #include <cstring>
 #include <limits>
 
@@ -27,13 +43,92 @@
 #include "diff/compare.h"
 #include "diff/coverage.h"
 #include "diff/prefetch.h"
-#include "diff/segment.h"
 #include "diff/suffix_array.h"
 
 namespace dorvane {
 namespace {
 
 constexpr int32_t kInfinite = std::numeric_limits<int32_t>::max();
+
+// True when the t bytes at run, parsed alone, make at least kMinimumRunUnits units: the unit
+// count of a run of those bytes in its own text.
+bool HoldsMinimumUnits(const char* run, int32_t t, const UnitScheme& scheme) {
+  if (t < kMinimumRunUnits) return false;
+  if (!scheme.HasMultiByteUnits() || t > (kMinimumRunUnits - 1) * kMaximumUnitBytes) return true;
+  int32_t units = 0;
+  for (int32_t i = 0; i < t; i += scheme.UnitLength(run, i, t)) {
+    if (++units >= kMinimumRunUnits) return true;
+  }
+  return false;
+}
+
+// Whether the scheme's units are decided within a text by the bytes they are made of. Only a
+// UTF-8 lead byte whose sequence is broken by a byte that cannot continue it, inside the text,
+// is not: it is a unit alone only because of the byte after its common prefix with another
+// text. A lead byte that is the text's last byte is decided by the end, which the engine knows.
+bool HasBrokenSequenceInside(const char* text, int32_t length, const UnitScheme& scheme) {
+  if (scheme.kind() != UnitSchemeKind::kUtf8) return false;
+  for (int32_t i = 0; i < length;) {
+    const int32_t unit = scheme.UnitLength(text, i, length);
+    if (unit == 1 && scheme.NominalLength(static_cast<uint8_t>(text[i])) > 1 && i + 1 < length) {
+      return true;
+    }
+    i += unit;
+  }
+  return false;
+}
+
+// The coverage of one text by the runs of the other, pair by pair: for texts whose unit
+// boundaries can depend on bytes after a common prefix (broken UTF-8 sequences), where the
+// nearest suffixes in suffix order do not decide M(p). For every pair of unit starts p of own
+// and q of other it takes their common prefix (a diagonal of the LCP table, built row by row
+// from the ends), its largest prefix ending at a boundary of other, and keeps it as M(p) when
+// it holds three units; L(p) comes from the same table of own against itself. Time
+// O(own x other + own x own), memory O(own + other): this path serves only texts with broken
+// UTF-8 sequences, which people do not type, and stays well under a second at the 10000 bytes
+// the comparison is sized for.
+void CoverByPairs(const char* own, int32_t own_length, const char* other, int32_t other_length,
+                  const UnitScheme& scheme, unsigned char* flags) {
+  BlockArray<uint8_t> own_start(static_cast<std::size_t>(own_length) + 1);
+  BlockArray<uint8_t> other_boundary(static_cast<std::size_t>(other_length) + 1);
+  own_start.Fill(0);
+  other_boundary.Fill(0);
+  for (int32_t i = 0; i < own_length; i += scheme.UnitLength(own, i, own_length)) own_start[i] = 1;
+  for (int32_t i = 0; i < other_length; i += scheme.UnitLength(other, i, other_length)) {
+    other_boundary[i] = 1;
+  }
+  other_boundary[other_length] = 1;
+  // cross[q]: LCP of own at p with other at q; self[s]: LCP of own at p with own at s < p.
+  BlockArray<int32_t> cross(static_cast<std::size_t>(other_length) + 1);
+  BlockArray<int32_t> self(static_cast<std::size_t>(own_length) + 1);
+  cross.Fill(0);
+  self.Fill(0);
+  BlockArray<int32_t> match(static_cast<std::size_t>(own_length) + 1);
+  match.Fill(0);
+  for (int32_t p = own_length - 1; p >= 0; --p) {
+    const char byte = own[p];
+    int32_t previous = 0;  // L(p)
+    for (int32_t s = 0; s < p; ++s) {
+      self[s] = own[s] == byte ? self[s + 1] + 1 : 0;
+      if (own_start[s] != 0 && self[s] > previous) previous = self[s];
+    }
+    int32_t best = 0;
+    for (int32_t q = 0; q < other_length; ++q) {
+      const int32_t l = other[q] == byte ? cross[q + 1] + 1 : 0;
+      cross[q] = l;
+      if (l <= best || other_boundary[q] == 0) continue;
+      int32_t t = l;
+      while (other_boundary[q + t] == 0) --t;
+      if (t > best && HoldsMinimumUnits(own + p, t, scheme)) best = t;
+    }
+    if (own_start[p] != 0 && best > previous) match[p] = best;
+  }
+  int32_t reach = 0;
+  for (int32_t i = 0; i < own_length; ++i) {
+    if (i + match[i] > reach) reach = i + match[i];
+    flags[i] = i < reach ? 1 : 0;
+  }
+}
 
 // Where each global position of the joined string lies.
 enum Place : uint8_t {
@@ -44,8 +139,8 @@ enum Place : uint8_t {
 
 class Engine {
  public:
-  Engine(const char* a, int32_t a_length, const char* b, int32_t b_length)
-      : a_(a), b_(b), la_(a_length), lb_(b_length), n_(a_length + b_length + 2) {}
+  Engine(const char* a, int32_t a_length, const char* b, int32_t b_length, const UnitScheme& scheme)
+      : scheme_(scheme), a_(a), b_(b), la_(a_length), lb_(b_length), n_(a_length + b_length + 2) {}
 
   Coverage Run() {
     Coverage coverage;
@@ -54,6 +149,11 @@ class Engine {
     if (la_ == 0 || lb_ == 0) {
       Clear(coverage.first);
       Clear(coverage.second);
+      return coverage;
+    }
+    if (HasBrokenSequenceInside(a_, la_, scheme_) || HasBrokenSequenceInside(b_, lb_, scheme_)) {
+      CoverByPairs(a_, la_, b_, lb_, scheme_, coverage.first.Data());
+      CoverByPairs(b_, lb_, a_, la_, scheme_, coverage.second.Data());
       return coverage;
     }
     BuildIndex();
@@ -67,8 +167,8 @@ class Engine {
     }
     sa_.Reset();
     match_.Reset();
-    Sweep(a_, la_, by_position.data(), coverage.first);
-    Sweep(b_, lb_, by_position.data() + la_ + 1, coverage.second);
+    Sweep(a_, la_, by_position.data(), scheme_, coverage.first);
+    Sweep(b_, lb_, by_position.data() + la_ + 1, scheme_, coverage.second);
     return coverage;
   }
 
@@ -96,9 +196,11 @@ class Engine {
       return InFirst(g) ? 0 : 1;
     }
     // The longest prefix of a common stretch of length l starting at unit start i that ends at
-    // a unit boundary of i's text. Units are at most two bytes, so that is l or l - 1.
+    // a unit boundary of i's text: l less the trail bytes of a unit it cuts, at most three.
     int32_t Aligned(int32_t i, int32_t l) const {
-      return (!lead_bytes || place[i + l] != kInside) ? l : l - 1;
+      if (!lead_bytes) return l;
+      while (place[i + l] == kInside) --l;
+      return l;
     }
   };
   Layout MakeLayout() const { return Layout{la_, n_ - 1, lead_bytes_, place_.data()}; }
@@ -118,7 +220,7 @@ class Engine {
       joined[la_ + 1 + i] = static_cast<uint16_t>(byte + 2);
     }
     joined[n_ - 1] = 0;
-    lead_bytes_ = (seen & 0x80) != 0;
+    lead_bytes_ = scheme_.HasMultiByteUnits() && (seen & 0x80) != 0;
     if (lead_bytes_) {
       place_ = BlockArray<uint8_t>(static_cast<std::size_t>(n_));
       Mark(0, a_, la_);
@@ -138,23 +240,34 @@ class Engine {
   void Mark(int32_t offset, const char* text, int32_t length) {
     for (int32_t i = 0; i < length;) {
       place_[offset + i] = kUnitStart;
-      if (IsLeadByte(text[i]) && i + 1 < length) {
-        place_[offset + i + 1] = kInside;
-        i += 2;
-      } else {
-        i += 1;
-      }
+      const int32_t unit = scheme_.UnitLength(text, i, length);
+      for (int32_t k = 1; k < unit; ++k) place_[offset + i + k] = kInside;
+      i += unit;
     }
   }
 
+  // Only the parse from the start tells whether the last byte is a lead byte alone.
   bool EndsInLoneLead(int side) const {
     if (!lead_bytes_) return false;
     const char* text = side == 0 ? a_ : b_;
     const int32_t length = side == 0 ? la_ : lb_;
-    int32_t i = 0;
-    // Only the parse from the start tells whether the last byte is a lone lead byte.
-    while (i < length - 1) i += IsLeadByte(text[i]) ? 2 : 1;
-    return i == length - 1 && IsLeadByte(text[i]);
+    const int32_t offset = side == 0 ? 0 : la_ + 1;
+    return place_[offset + length - 1] == kUnitStart &&
+           scheme_.NominalLength(static_cast<uint8_t>(text[length - 1])) > 1;
+  }
+
+  const char* Bytes(int32_t g) const { return g < la_ ? a_ + g : b_ + (g - la_ - 1); }
+
+  // The longest of the aligned length and the lengths on the whole-suffix stack that holds at
+  // least three units at g, or 0. Lengths above (kMinimumRunUnits - 1) * kMaximumUnitBytes
+  // always do, so at most that many entries are tried.
+  int32_t BestWithWhole(int32_t g, int32_t aligned, const int32_t* whole, int32_t top) const {
+    const char* run = Bytes(g);
+    int32_t best = aligned > 0 && HoldsMinimumUnits(run, aligned, scheme_) ? aligned : 0;
+    for (int32_t k = top - 1; k >= 0 && whole[k] > best; --k) {
+      if (HoldsMinimumUnits(run, whole[k], scheme_)) return whole[k];
+    }
+    return best;
   }
 
   // M(p) from the nearest other-text unit start before p in suffix order, and from the stack
@@ -192,8 +305,7 @@ class Engine {
       int32_t best = 0;
       if (last[other] >= 0) best = at.Aligned(last[other], run[other]);
       if (lone[other] && whole_top[other] > 0) {
-        const int32_t length = whole[other][whole_top[other] - 1];
-        if (length > best) best = length;
+        best = BestWithWhole(g, best, whole[other].data(), whole_top[other]);
       }
       match[r] = best;
       last[side] = g;
@@ -212,6 +324,9 @@ class Engine {
   // smaller position arrives, or at the end. An entry's LCP with the one beneath it is kept in
   // lcp_ at its rank, which the walk has passed by then.
   void MatchBackwardAndDecide() {
+    // A whole-suffix length kept by the forward walk can be shorter than the aligned length
+    // found here and yet be the longer one that holds three units.
+    const bool any_lone = EndsInLoneLead(0) || EndsInLoneLead(1);
     BlockArray<int32_t> stack(static_cast<std::size_t>(n_));
     int32_t* bottom[2] = {stack.data(), stack.data() + la_};
     int32_t top[2] = {0, 0};
@@ -242,7 +357,9 @@ class Engine {
         const int other = 1 - side;
         if (last[other] >= 0) {
           const int32_t aligned = at.Aligned(last[other], gap[other]);
-          if (aligned > match[r]) match[r] = aligned;
+          if (aligned > match[r] && (!any_lone || HoldsMinimumUnits(Bytes(g), aligned, scheme_))) {
+            match[r] = aligned;
+          }
         }
         last[side] = g;
         int32_t l = gap[side] == kInfinite ? 0 : gap[side];
@@ -260,23 +377,19 @@ class Engine {
     pop_while_after(1, -1, 0);
   }
 
-  // Flags the union of the stretches [p, p + M(p)) that hold at least three units of the text.
-  static void Sweep(const char* text, int32_t length, const int32_t* match, ByteBuffer& flags) {
+  // Flags the union of the stretches [p, p + M(p)) that hold at least three units.
+  static void Sweep(const char* text, int32_t length, const int32_t* match,
+                    const UnitScheme& scheme, ByteBuffer& flags) {
     unsigned char* out = flags.Data();
     int32_t reach = 0;
     for (int32_t i = 0; i < length; ++i) {
       const int32_t m = match[i];
-      if (m > 0 && i + m > reach) {
-        // More bytes than the first two units of p: the run reaches a third unit.
-        const int32_t first = IsLeadByte(text[i]) && i + 1 < length ? 2 : 1;
-        const int32_t j = i + first;
-        const int32_t second = j >= length ? 0 : (IsLeadByte(text[j]) && j + 1 < length ? 2 : 1);
-        if (second > 0 && m > first + second) reach = i + m;
-      }
+      if (m > 0 && i + m > reach && HoldsMinimumUnits(text + i, m, scheme)) reach = i + m;
       out[i] = i < reach ? 1 : 0;
     }
   }
 
+  const UnitScheme& scheme_;
   const char* a_;
   const char* b_;
   int32_t la_;
@@ -291,30 +404,39 @@ class Engine {
 
 }  // namespace
 
-Coverage ComputeCoverage(TextRef first, TextRef second) {
-  return Engine(first.c_str(), ByteLength(first), second.c_str(), ByteLength(second)).Run();
+Coverage ComputeCoverage(TextRef first, TextRef second, const UnitScheme& scheme) {
+  return Engine(first.c_str(), ByteLength(first), second.c_str(), ByteLength(second), scheme).Run();
 }
 
-Text BuildOverlay(TextRef text, const ByteBuffer& covered) {
+Text BuildOverlay(TextRef text, const ByteBuffer& covered, const UnitScheme& scheme) {
   const int32_t length = ByteLength(text);
+  // Every unit gives at most as many bytes as it has, so the text's length is always room.
   Text overlay = BlankText(length > kMinimumOverlayBytes ? length : kMinimumOverlayBytes);
   char* out = overlay.data();
   const char* in = text.c_str();
   const unsigned char* flags = covered.Data();
+  const bool double_byte = scheme.kind() == UnitSchemeKind::kToolDoubleByte ||
+                           scheme.kind() == UnitSchemeKind::kLeadByteTable;
+  int32_t j = 0;
   for (int32_t i = 0; i < length;) {
-    const bool pair = IsLeadByte(in[i]) && i + 1 < length;
-    if (pair) {
-      if (flags[i] == 0 && flags[i + 1] == 0) {
-        out[i] = in[i];
-        out[i + 1] = in[i + 1];
-      }
-      i += 2;
-    } else {
+    const int32_t unit = scheme.UnitLength(in, i, length);
+    bool shown = true;
+    for (int32_t k = 0; k < unit; ++k) shown = shown && flags[i + k] == 0;
+    if (!shown) {
+      j += scheme.UnitCells(in + i, unit);  // the blank text's spaces stay
+    } else if (double_byte && unit == 1 && i + 1 == length &&
+               scheme.NominalLength(static_cast<uint8_t>(in[i])) > 1) {
       // A lone lead byte would pair with the space after it into another character.
-      if (flags[i] == 0) out[i] = IsLeadByte(in[i]) ? '?' : in[i];
-      i += 1;
+      out[j++] = '?';
+    } else {
+      for (int32_t k = 0; k < unit; ++k) out[j++] = in[i + k];
     }
+    i += unit;
   }
+  // A UTF-8 overlay of wide characters is shorter than its text: the rest stays spaces, cut
+  // to the overlay length.
+  const int32_t overlay_length = j > kMinimumOverlayBytes ? j : kMinimumOverlayBytes;
+  if (overlay_length < ByteLength(overlay)) return TextFromBytes(overlay.get(), overlay_length);
   return overlay;
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/array.h"
 #include "core/text.h"
+#include "diff/unit_scheme.h"
 
 namespace dorvane {
 
@@ -20,12 +21,17 @@ struct Coverage {
   ByteBuffer second;
 };
 
-// The fast engine: a suffix array over both texts, near-linear time and linear memory.
-Coverage ComputeCoverage(TextRef first, TextRef second);
+// The fast engine: a suffix array over both texts, near-linear time and linear memory, for
+// texts whose units the scheme decides from their own bytes (see coverage.cpp for the one
+// slower case, UTF-8 texts with broken sequences).
+Coverage ComputeCoverage(TextRef first, TextRef second, const UnitScheme& scheme);
 
-// The overlay of a text: max(kMinimumOverlayBytes, length) bytes of spaces in which every unit
-// with no covered byte stands at its own byte offset. An uncovered lone lead byte at the end
-// stands as '?', so that it cannot pair with the space after it into another character.
-Text BuildOverlay(TextRef text, const ByteBuffer& covered);
+// The overlay of a text: its units in order, each unit with no covered byte as its own bytes
+// and every other unit as scheme.UnitCells(unit) spaces (one per byte for the double-byte and
+// single-byte schemes, so every unit stands at its own byte offset; the cells of a terminal or
+// a font of half- and full-width cells for UTF-8), then spaces up to kMinimumOverlayBytes bytes
+// when shorter. An uncovered lead byte that ends a text of a double-byte scheme stands as '?',
+// so that it cannot pair with the space after it into another character.
+Text BuildOverlay(TextRef text, const ByteBuffer& covered, const UnitScheme& scheme);
 
 }  // namespace dorvane

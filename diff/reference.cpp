@@ -21,8 +21,9 @@ Text MarkBytes(int32_t length) {
 
 // Marks the first occurrence of one run in haystack: its bytes go into mask, and its place is
 // flagged as covered.
-void MarkRun(const Text& run, TextRef haystack, Text& mask, ByteBuffer& covered) {
-  const int32_t d = FirstOccurrence(haystack, run);
+void MarkRun(const Text& run, TextRef haystack, Text& mask, ByteBuffer& covered,
+             const UnitScheme& scheme) {
+  const int32_t d = FirstOccurrence(haystack, run, scheme);
   if (d == -1) return;
   OverwriteAt(run, mask, d - 1);
   std::memset(covered.Data() + (d - 1), 1, static_cast<std::size_t>(ByteLength(run)));
@@ -32,13 +33,13 @@ void MarkRun(const Text& run, TextRef haystack, Text& mask, ByteBuffer& covered)
 // is only ever found where the haystack holds its very bytes, the order of the writes does not
 // matter, and both ways of building the runs give the same mask.
 void MarkRuns(const TextArray& units, int32_t count, TextRef haystack, Text& mask,
-              ByteBuffer& covered, RunBuilding building) {
+              ByteBuffer& covered, const UnitScheme& scheme, RunBuilding building) {
   if (building == RunBuilding::kAfresh) {
     for (int32_t j = kMinimumRunUnits; j <= count; ++j) {
       for (int32_t k = 1; k <= count - j + 1; ++k) {
         Text run;
         for (int32_t u = k; u < k + j; ++u) run = JoinTexts(run, units.At(u));
-        MarkRun(run, haystack, mask, covered);
+        MarkRun(run, haystack, mask, covered, scheme);
       }
     }
     return;
@@ -47,7 +48,7 @@ void MarkRuns(const TextArray& units, int32_t count, TextRef haystack, Text& mas
     Text run;
     for (int32_t u = k; u <= count; ++u) {
       run = JoinTexts(run, units.At(u));
-      if (u - k + 1 >= kMinimumRunUnits) MarkRun(run, haystack, mask, covered);
+      if (u - k + 1 >= kMinimumRunUnits) MarkRun(run, haystack, mask, covered, scheme);
     }
   }
 }
@@ -62,10 +63,10 @@ struct Marked {
   Coverage coverage;
 };
 
-Marked MarkBoth(TextRef first, TextRef second, RunBuilding building) {
+Marked MarkBoth(TextRef first, TextRef second, const UnitScheme& scheme, RunBuilding building) {
   Marked m;
-  m.n1 = UnitsForComparison(first, m.units1);
-  m.n2 = UnitsForComparison(second, m.units2);
+  m.n1 = UnitsForComparison(first, m.units1, scheme);
+  m.n2 = UnitsForComparison(second, m.units2, scheme);
   m.mask1 = MarkBytes(ByteLength(first));
   m.mask2 = MarkBytes(ByteLength(second));
   m.coverage.first = ByteBuffer::New(ByteLength(first));
@@ -77,8 +78,8 @@ Marked MarkBoth(TextRef first, TextRef second, RunBuilding building) {
     std::memset(m.coverage.second.Data(), 0, static_cast<std::size_t>(ByteLength(second)));
   }
   // The runs of each text are searched in the other input text, never in a mask.
-  MarkRuns(m.units1, m.n1, second, m.mask2, m.coverage.second, building);
-  MarkRuns(m.units2, m.n2, first, m.mask1, m.coverage.first, building);
+  MarkRuns(m.units1, m.n1, second, m.mask2, m.coverage.second, scheme, building);
+  MarkRuns(m.units2, m.n2, first, m.mask1, m.coverage.first, scheme, building);
   m.mask1 = HeadBytes(m.mask1, ByteLength(first));
   m.mask2 = HeadBytes(m.mask2, ByteLength(second));
   return m;
@@ -86,12 +87,13 @@ Marked MarkBoth(TextRef first, TextRef second, RunBuilding building) {
 
 // The overlay by unit numbers: unit p of the list at byte offset p - 1. Numbers beyond the
 // unit list, and units that would not fit, are left out.
-Text LiteralOverlay(TextRef text, const Text& mask, const TextArray& units, int32_t count) {
+Text LiteralOverlay(TextRef text, const Text& mask, const TextArray& units, int32_t count,
+                    const UnitScheme& scheme) {
   const int32_t length = ByteLength(text);
   const int32_t overlay_length = length > 10000 ? length : 10000;
   Text overlay = BlankText(overlay_length);
   IntArray positions(NewArray(overlay_length + 1));
-  const int32_t c = CollectMarkPositions(mask, positions);
+  const int32_t c = CollectMarkPositions(mask, positions, scheme);
   for (int32_t l = 1; l <= c; ++l) {
     const int32_t p = positions.At(l);
     if (p > count) continue;
@@ -103,7 +105,7 @@ Text LiteralOverlay(TextRef text, const Text& mask, const TextArray& units, int3
 
 }  // namespace
 
-int32_t FirstOccurrence(TextRef haystack, TextRef needle) {
+int32_t FirstOccurrence(TextRef haystack, TextRef needle, const UnitScheme& scheme) {
   const int32_t needle_length = ByteLength(needle);
   const int32_t haystack_length = ByteLength(haystack);
   if (needle_length == 0) return haystack_length != 0 ? 1 : -1;
@@ -114,14 +116,10 @@ int32_t FirstOccurrence(TextRef haystack, TextRef needle) {
     if (std::memcmp(h + candidate, needle.get(), static_cast<std::size_t>(needle_length)) == 0) {
       return candidate + 1;
     }
-    if (IsLeadByte(h[candidate])) {
-      if (h[candidate + 1] == '\0') return -1;
-      candidate += 2;
-      r -= 2;
-    } else {
-      candidate += 1;
-      r -= 1;
-    }
+    // A lead byte right before the terminator is the last unit: the walk ends after it.
+    const int32_t unit = scheme.UnitLength(h, candidate, haystack_length);
+    candidate += unit;
+    r -= unit;
   }
   return -1;
 }
@@ -139,31 +137,28 @@ void OverwriteAt(TextRef source, Text& target, int32_t offset) {
   std::memcpy(target.data() + offset, source.get(), static_cast<std::size_t>(n));
 }
 
-int32_t CollectMarkPositions(TextRef mask, IntArray& positions) {
+int32_t CollectMarkPositions(TextRef mask, IntArray& positions, const UnitScheme& scheme) {
   positions.Record().SetSize(0);
   const char* m = mask.c_str();
+  const int32_t length = ByteLength(mask);
   int32_t counter = 0;
   int32_t size = 0;
-  for (int32_t i = 0; m[i] != '\0';) {
+  for (int32_t i = 0; i < length;) {
     ++counter;
-    if (IsLeadByte(m[i])) {
-      // A lead byte at the very end ends the walk without reading past the terminator.
-      if (m[i + 1] == '\0') break;
-      i += 2;
-      continue;
-    }
-    if (m[i] == kMarkByte) {
+    // A lead byte at the very end is a unit of one byte; the walk never reads past the end.
+    const int32_t unit = scheme.UnitLength(m, i, length);
+    if (unit == 1 && m[i] == kMarkByte) {
       positions.Record().SetSize(++size);
       positions.Set(size, counter);
     }
-    ++i;
+    i += unit;
   }
   return size;
 }
 
-int32_t UnitsForComparison(TextRef text, TextArray& units) {
+int32_t UnitsForComparison(TextRef text, TextArray& units, const UnitScheme& scheme) {
   TextArray split(NewArray(10000));
-  const int32_t pieces = SplitIntoUnits(text, split);
+  const int32_t pieces = SplitIntoUnits(text, split, scheme);
   // Every unit but a TAB unit is a non-empty element; a TAB unit is a pair of empty ones.
   int32_t count = 0;
   for (int32_t k = 1; k <= pieces; ++k) {
@@ -184,15 +179,18 @@ int32_t UnitsForComparison(TextRef text, TextArray& units) {
   return count;
 }
 
-Coverage ReferenceCoverage(TextRef first, TextRef second, RunBuilding building) {
-  return std::move(MarkBoth(first, second, building).coverage);
+Coverage ReferenceCoverage(TextRef first, TextRef second, const UnitScheme& scheme,
+                           RunBuilding building) {
+  return std::move(MarkBoth(first, second, scheme, building).coverage);
 }
 
-void CompareTextsReference(TextRef first, TextRef second, LabelCaptions& labels,
-                           RunBuilding building) {
-  Marked m = MarkBoth(first, second, building);
-  labels.SetLabelCaption(OverlayLabel::kFirst, LiteralOverlay(first, m.mask1, m.units1, m.n1));
-  labels.SetLabelCaption(OverlayLabel::kSecond, LiteralOverlay(second, m.mask2, m.units2, m.n2));
+void CompareTextsReference(TextRef first, TextRef second, const UnitScheme& scheme,
+                           LabelCaptions& labels, RunBuilding building) {
+  Marked m = MarkBoth(first, second, scheme, building);
+  labels.SetLabelCaption(OverlayLabel::kFirst,
+                         LiteralOverlay(first, m.mask1, m.units1, m.n1, scheme));
+  labels.SetLabelCaption(OverlayLabel::kSecond,
+                         LiteralOverlay(second, m.mask2, m.units2, m.n2, scheme));
 }
 
 }  // namespace dorvane

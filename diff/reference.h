@@ -9,12 +9,13 @@
 #include "core/text.h"
 #include "diff/compare.h"
 #include "diff/coverage.h"
+#include "diff/unit_scheme.h"
 
 namespace dorvane {
 
 // The 1-based byte position of the first place, at a unit start of haystack, where needle's
 // bytes stand; -1 for none. An empty needle is found at 1 in a non-empty haystack.
-int32_t FirstOccurrence(TextRef haystack, TextRef needle);
+int32_t FirstOccurrence(TextRef haystack, TextRef needle, const UnitScheme& scheme);
 
 // A fresh text of the first min(n, length) bytes, counted without regard to units; no text
 // when that is 0.
@@ -25,11 +26,11 @@ Text HeadBytes(TextRef text, int32_t n);
 void OverwriteAt(TextRef source, Text& target, int32_t offset);
 
 // Lists, in positions, the unit numbers of the mask's mark bytes (0x14) and returns how many.
-int32_t CollectMarkPositions(TextRef mask, IntArray& positions);
+int32_t CollectMarkPositions(TextRef mask, IntArray& positions, const UnitScheme& scheme);
 
 // The unit list of text with each TAB unit as one element "\t" (the split gives two empty
 // elements for it).
-int32_t UnitsForComparison(TextRef text, TextArray& units);
+int32_t UnitsForComparison(TextRef text, TextArray& units, const UnitScheme& scheme);
 
 // How the step-by-step procedure builds its runs. kAfresh is the procedure as it stands: for
 // each run length from 3 upwards, for each start, the run is joined unit by unit onto an empty
@@ -39,13 +40,13 @@ int32_t UnitsForComparison(TextRef text, TextArray& units);
 enum class RunBuilding { kAfresh, kExtending };
 
 // Coverage by the step-by-step procedure.
-Coverage ReferenceCoverage(TextRef first, TextRef second,
+Coverage ReferenceCoverage(TextRef first, TextRef second, const UnitScheme& scheme,
                            RunBuilding building = RunBuilding::kExtending);
 
 // The whole step-by-step comparison including its own overlay step (mark bytes collected by
 // unit number, each unit written at its number less one). It places units right only in texts
 // of single-byte units without TAB or 0x14; tests hold the overlay builder to it there.
-void CompareTextsReference(TextRef first, TextRef second, LabelCaptions& labels,
-                           RunBuilding building = RunBuilding::kAfresh);
+void CompareTextsReference(TextRef first, TextRef second, const UnitScheme& scheme,
+                           LabelCaptions& labels, RunBuilding building = RunBuilding::kAfresh);
 
 }  // namespace dorvane

@@ -8,20 +8,18 @@ namespace {
 
 // The segmentation loop. out has room for 2 * L + 1 bytes, which always suffices: every unit
 // adds at most one separator and is at least one byte long. Returns the final read position.
-int32_t SegmentInto(const char* text, char* out, char separator) {
+int32_t SegmentInto(const char* text, int32_t length, char* out, char separator,
+                    const UnitScheme& scheme) {
   int32_t i = 0;
   int32_t j = 0;
-  if (text[0] != '\0') {
-    do {
-      if (IsLeadByte(text[i])) {
-        out[j++] = text[i++];
-        // A lead byte right before the terminator is a unit by itself: no separator follows.
-        if (text[i] == '\0') break;
-      }
-      out[j++] = text[i];
-      out[j++] = separator;
-      ++i;
-    } while (text[i] != '\0');
+  while (i < length) {
+    const int32_t unit = scheme.UnitLength(text, i, length);
+    for (int32_t k = 0; k < unit; ++k) out[j++] = text[i++];
+    // A lead byte right before the terminator is a unit by itself: no separator follows.
+    if (i == length && unit == 1 && scheme.NominalLength(static_cast<uint8_t>(text[i - 1])) > 1) {
+      break;
+    }
+    out[j++] = separator;
   }
   out[j] = '\0';
   return i;
@@ -29,18 +27,18 @@ int32_t SegmentInto(const char* text, char* out, char separator) {
 
 }  // namespace
 
-Text SegmentText(TextRef text, TextRef separator) {
+Text SegmentText(TextRef text, TextRef separator, const UnitScheme& scheme) {
   const ByteBuffer separator_bytes =
       TextToBytes(ByteLength(separator) == 0 ? TextRef(kSpaceLiteral) : separator);
   const char separator_byte = static_cast<char>(separator_bytes.Data()[0]);
   const int32_t length = ByteLength(text);
   if (length == 0) return Text::Literal(kEmptyLiteral);
   Text out = BlankText(2 * length);
-  SegmentInto(text.get(), out.data(), separator_byte);
+  SegmentInto(text.get(), length, out.data(), separator_byte, scheme);
   return CopyText(out);
 }
 
-TextArray SplitText(TextRef text, TextRef separator) {
+TextArray SplitText(TextRef text, TextRef separator, const UnitScheme& scheme) {
   const char* bytes = text.c_str();
   const char* sep = separator.c_str();
   const int32_t length = ByteLength(text);
@@ -61,13 +59,10 @@ TextArray SplitText(TextRef text, TextRef separator) {
         p += s;
         r -= s;
         start = p;
-      } else if (IsLeadByte(bytes[p])) {
-        if (bytes[p + 1] == '\0') break;
-        p += 2;
-        r -= 2;
       } else {
-        p += 1;
-        r -= 1;
+        const int32_t unit = scheme.UnitLength(bytes, p, length);
+        p += unit;
+        r -= unit;
       }
     }
     if (start < length) {
@@ -79,12 +74,12 @@ TextArray SplitText(TextRef text, TextRef separator) {
   return pieces;
 }
 
-int32_t SplitIntoUnits(TextRef text, TextArray& units) {
+int32_t SplitIntoUnits(TextRef text, TextArray& units, const UnitScheme& scheme) {
   const Text tab = CharText(9);
   TextArray split;
   {
-    const Text segmented = SegmentText(text, tab);
-    split = SplitText(segmented, tab);
+    const Text segmented = SegmentText(text, tab, scheme);
+    split = SplitText(segmented, tab, scheme);
   }
   // The new list is complete before the old one goes.
   units = std::move(split);

@@ -39,8 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // The step-by-step procedure is far slower than linear; keep it to small texts.
   if (texts[0].size() > 48 || texts[1].size() > 48) return 0;
-  const dorvane::Coverage fast = dorvane::ComputeCoverage(texts[0].c_str(), texts[1].c_str());
-  const dorvane::Coverage slow = dorvane::ReferenceCoverage(texts[0].c_str(), texts[1].c_str());
+  const dorvane::UnitScheme scheme = dorvane::UnitScheme::ToolDoubleByte();
+  const dorvane::Coverage fast =
+      dorvane::ComputeCoverage(texts[0].c_str(), texts[1].c_str(), scheme);
+  const dorvane::Coverage slow =
+      dorvane::ReferenceCoverage(texts[0].c_str(), texts[1].c_str(), scheme);
   Check(fast.first.Length() == slow.first.Length() && fast.second.Length() == slow.second.Length());
   if (!fast.first.IsNone()) {
     Check(std::memcmp(fast.first.Data(), slow.first.Data(), texts[0].size()) == 0);
@@ -49,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(std::memcmp(fast.second.Data(), slow.second.Data(), texts[1].size()) == 0);
   }
   CheckingLabels labels;
-  dorvane::CompareTexts(texts[0].c_str(), texts[1].c_str(), labels);
+  dorvane::CompareTexts(texts[0].c_str(), texts[1].c_str(), scheme, labels);
   Check(labels.calls == 2 && labels.lengths[0] == 10000 && labels.lengths[1] == 10000);
   return 0;
 }

@@ -21,26 +21,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t i = 0; i < size; ++i) {
     if (data[i] != 0) text += static_cast<char>(data[i]);
   }
+  const dorvane::UnitScheme scheme = dorvane::UnitScheme::ToolDoubleByte();
   const std::int64_t live = dorvane::LiveBlockCount();
   {
     std::string expected;
     int32_t units = 0;
     int32_t tabs = 0;
     for (size_t i = 0; i < text.size();) {
-      const bool pair = dorvane::IsLeadByte(text[i]) && i + 1 < text.size();
+      const bool lead = scheme.NominalLength(static_cast<uint8_t>(text[i])) > 1;
+      const bool pair = lead && i + 1 < text.size();
       const size_t width = pair ? 2 : 1;
       expected.append(text, i, width);
       ++units;
       if (!pair && text[i] == '\t') ++tabs;
-      const bool lone_last = !pair && dorvane::IsLeadByte(text[i]);
+      const bool lone_last = !pair && lead;
       if (!lone_last) expected += '\t';
       i += width;
     }
-    const dorvane::Text segmented = dorvane::SegmentText(text.c_str(), "\t");
+    const dorvane::Text segmented = dorvane::SegmentText(text.c_str(), "\t", scheme);
     Check(expected == segmented.c_str());
 
     dorvane::TextArray list(dorvane::NewArray(4));
-    const int32_t count = dorvane::SplitIntoUnits(text.c_str(), list);
+    const int32_t count = dorvane::SplitIntoUnits(text.c_str(), list, scheme);
     Check(count == units + tabs);
     std::string joined;
     for (int32_t k = 1; k <= count; ++k) {

@@ -21,6 +21,8 @@ using testing::Padded;
 using testing::RecordingLabels;
 using testing::Show;
 
+const UnitScheme kTool = UnitScheme::ToolDoubleByte();
+
 struct OverlayCase {
   const char* name;
   const char* first;
@@ -85,7 +87,7 @@ const OverlayCase kUnitCases[] = {
 
 void ExpectOverlays(const OverlayCase& c) {
   RecordingLabels labels;
-  CompareTexts(c.first, c.second, labels);
+  CompareTexts(c.first, c.second, kTool, labels);
   ASSERT_EQ(labels.calls.size(), 2u) << c.name;
   EXPECT_EQ(labels.calls[0].first, OverlayLabel::kFirst) << c.name;
   EXPECT_EQ(labels.calls[1].first, OverlayLabel::kSecond) << c.name;
@@ -100,7 +102,7 @@ TEST(CompareTextsTest, SingleByteOverlays) {
 TEST(CompareTextsTest, StepByStepProcedureGivesTheSameSingleByteOverlays) {
   for (const OverlayCase& c : kSingleByteCases) {
     RecordingLabels labels;
-    CompareTextsReference(c.first, c.second, labels);
+    CompareTextsReference(c.first, c.second, kTool, labels);
     ASSERT_EQ(labels.calls.size(), 2u) << c.name;
     EXPECT_EQ(Show(labels.calls[0].second), Show(Padded(c.first_shown))) << c.name;
     EXPECT_EQ(Show(labels.calls[1].second), Show(Padded(c.second_shown))) << c.name;
@@ -109,6 +111,69 @@ TEST(CompareTextsTest, StepByStepProcedureGivesTheSameSingleByteOverlays) {
 
 TEST(CompareTextsTest, UnitOverlays) {
   for (const OverlayCase& c : kUnitCases) ExpectOverlays(c);
+}
+
+struct SchemeOverlayCase {
+  const char* name;
+  uint32_t code_page;
+  const char* first;
+  const char* second;
+  const char* first_shown;
+  const char* second_shown;
+  bool units_are_bytes;  // every unit one byte, no TAB or 0x14: the procedure's own overlay holds
+};
+
+// Overlays in the other schemes: covered units become their cells of spaces, uncovered units
+// stand as their bytes.
+const SchemeOverlayCase kSchemeCases[] = {
+    {"UTF-8 covered wide characters become two spaces each", 65001,
+     "\xE4\xB8\x80\xE4\xBA\x8C\xE4\xB8\x89x", "\xE4\xB8\x80\xE4\xBA\x8C\xE4\xB8\x89y", "      x",
+     "      y", false},
+    {"UTF-8 covered narrow characters become one space each", 65001, "\xC3\xA9\xC3\xA8\xC3\xAAx",
+     "\xC3\xA9\xC3\xA8\xC3\xAAy", "   x", "   y", false},
+    {"UTF-8 uncovered wide character stands between covered runs", 65001,
+     "abc\xE4\xB8\x80"
+     "def",
+     "abc\xE4\xBA\x8C"
+     "def",
+     "   \xE4\xB8\x80   ", "   \xE4\xBA\x8C   ", false},
+    // A broken sequence is three units, so the run "a", 0xE4, 0xB8 of the second text covers the
+    // first three bytes of the first text's "a" and ideograph; the ideograph is not shown.
+    {"UTF-8 run with a broken sequence covers part of a character", 65001, "a\xE4\xB8\x80z",
+     "a\xE4\xB8q", "   z", "a\xE4\xB8q", false},
+    {"1252 accented letters", 1252,
+     "caf\xE9-cr\xE8me-br\xFBl\xE9"
+     "e",
+     "caf\xE9-creme-brul\xE9"
+     "e",
+     "       \xE8     \xFB   ", "       e     u   ", true},
+    // Half-width katakana: one byte each in 932. Only the differing katakana and the two after
+    // it, a pair shorter than a run, stay shown.
+    {"932 half-width katakana", 932, "\xB6\xC0\xB6\xC5-\xC3\xBD\xC4",
+     "\xB6\xC0\xB6\xC5-\xC3\xB7\xBD\xC4", "      \xBD\xC4", "      \xB7\xBD\xC4", true},
+    {"932 half-width katakana with a longer shared tail", 932, "\xB6\xC0\xB6\xC5-\xC3\xBD\xC4\xDE",
+     "\xB6\xC0\xB6\xC5-\xC3\xB7\xBD\xC4\xDE", "         ", "      \xB7   ", true},
+};
+
+TEST(CompareTextsTest, OverlaysInEveryScheme) {
+  for (const SchemeOverlayCase& c : kSchemeCases) {
+    const UnitScheme scheme = *UnitScheme::ForCodePage(c.code_page);
+    RecordingLabels labels;
+    CompareTexts(c.first, c.second, scheme, labels);
+    ASSERT_EQ(labels.calls.size(), 2u) << c.name;
+    EXPECT_EQ(Show(labels.calls[0].second), Show(Padded(c.first_shown))) << c.name;
+    EXPECT_EQ(Show(labels.calls[1].second), Show(Padded(c.second_shown))) << c.name;
+    const Overlays overlays = CompareOverlays(c.first, c.second, scheme);
+    EXPECT_EQ(Bytes(overlays.first.get()), labels.calls[0].second) << c.name;
+    EXPECT_EQ(Bytes(overlays.second.get()), labels.calls[1].second) << c.name;
+    if (c.units_are_bytes) {
+      RecordingLabels reference;
+      CompareTextsReference(c.first, c.second, scheme, reference);
+      ASSERT_EQ(reference.calls.size(), 2u) << c.name;
+      EXPECT_EQ(reference.calls[0].second, labels.calls[0].second) << c.name;
+      EXPECT_EQ(reference.calls[1].second, labels.calls[1].second) << c.name;
+    }
+  }
 }
 
 TEST(CompareTextsTest, LongTextsAreComparedWhole) {
@@ -120,7 +185,7 @@ TEST(CompareTextsTest, LongTextsAreComparedWhole) {
   const std::string first = base + "1";
   const std::string second = base + "2";
   RecordingLabels labels;
-  CompareTexts(first.c_str(), second.c_str(), labels);
+  CompareTexts(first.c_str(), second.c_str(), kTool, labels);
   ASSERT_EQ(labels.calls.size(), 2u);
   EXPECT_EQ(labels.calls[0].second, std::string(29999, ' ') + "1");
   EXPECT_EQ(labels.calls[1].second, std::string(29999, ' ') + "2");
@@ -140,7 +205,7 @@ TEST(CompareTextsTest, SixteenMegabyteTextsAreComparedWhole) {
   const std::size_t middle = kLength / 2;
   second[middle] = 'x';
   RecordingLabels labels;
-  CompareTexts(first.c_str(), second.c_str(), labels);
+  CompareTexts(first.c_str(), second.c_str(), kTool, labels);
   ASSERT_EQ(labels.calls.size(), 2u);
   const std::string& overlay1 = labels.calls[0].second;
   const std::string& overlay2 = labels.calls[1].second;
@@ -163,11 +228,11 @@ TEST(CompareTextsTest, ReleasesEverythingItMade) {
     CompareTexts(
         "ab\xD6\xD0"
         "cdef\t",
-        "abXcdef\xB0", labels);
+        "abXcdef\xB0", kTool, labels);
     CompareTextsReference(
         "ab\xD6\xD0"
         "cdef\t",
-        "abXcdef\xB0", labels);
+        "abXcdef\xB0", kTool, labels);
   }
   EXPECT_EQ(LiveBlockCount(), before);
 }
@@ -198,7 +263,7 @@ TEST(FirstOccurrenceTest, FindsOnlyAtUnitStarts) {
       {"case counts", "ABC", "abc", -1},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(FirstOccurrence(c.haystack, c.needle), c.position) << c.name;
+    EXPECT_EQ(FirstOccurrence(c.haystack, c.needle, kTool), c.position) << c.name;
   }
 }
 
@@ -232,7 +297,7 @@ TEST(TextRoutinesTest, CollectMarkPositionsNumbersUnits) {
   };
   for (const Case& c : cases) {
     IntArray positions(NewArray(10000));
-    const int32_t count = CollectMarkPositions(c.mask, positions);
+    const int32_t count = CollectMarkPositions(c.mask, positions, kTool);
     ASSERT_EQ(count, static_cast<int32_t>(c.positions.size())) << c.name;
     EXPECT_EQ(positions.Count(), count) << c.name;
     for (int32_t l = 1; l <= count; ++l) {
@@ -250,7 +315,7 @@ TEST_F(CompareDeathTest, ExhaustedMemoryEndsWithTheFatalReport) {
         {
           RecordingLabels labels;
           InjectAllocationFailure(successes);
-          CompareTexts("abcdef\xD6\xD0", "xbcdefg", labels);
+          CompareTexts("abcdef\xD6\xD0", "xbcdefg", kTool, labels);
           std::fprintf(stderr, "compare returned\n");
           std::_Exit(3);
         },

@@ -11,50 +11,102 @@
 
 #include "diff/coverage.h"
 #include "diff/reference.h"
-#include "diff/segment.h"
+#include "diff/unit_scheme.h"
 #include "test_support.h"
 
 namespace dorvane {
 namespace {
 
 using testing::Show;
-using Engine = Coverage (*)(TextRef, TextRef);
+using Engine = Coverage (*)(TextRef, TextRef, const UnitScheme&);
+
+const UnitScheme kTool = UnitScheme::ToolDoubleByte();
+
+UnitScheme Tool() {
+  return UnitScheme::ToolDoubleByte();
+}
+UnitScheme Utf8() {
+  return UnitScheme::Utf8();
+}
+UnitScheme Latin1252() {
+  return UnitScheme::SingleByte(1252);
+}
+UnitScheme Japanese932() {
+  return *UnitScheme::ForCodePage(932);
+}
+UnitScheme Korean949() {
+  return *UnitScheme::ForCodePage(949);
+}
+UnitScheme Chinese950() {
+  return *UnitScheme::ForCodePage(950);
+}
 
 struct TextClass {
   const char* name;
-  const char* alphabet;  // the bytes texts are drawn from
-  int min_length;
+  // The pieces texts are made of: single bytes, or, where it holds a '|', the pieces between
+  // the '|' (whole characters, broken sequences, stray bytes).
+  const char* alphabet;
+  int min_length;  // in pieces
   int max_length;
   int cases;
   bool related;  // the second text is an edited copy of the first
+  UnitScheme (*scheme)() = &Tool;
+  // Pieces that end a text half of the time (a lead byte with nothing after it), or "".
+  const char* endings = "";
 };
 
-std::string RandomText(std::mt19937& random, const std::string& alphabet, int length) {
+std::vector<std::string> Pieces(const char* alphabet) {
+  std::vector<std::string> pieces;
+  const std::string all = alphabet;
+  if (all.find('|') == std::string::npos) {
+    for (char c : all) pieces.emplace_back(1, c);
+    return pieces;
+  }
+  std::size_t start = 0;
+  for (std::size_t bar = all.find('|'); bar != std::string::npos; bar = all.find('|', start)) {
+    pieces.push_back(all.substr(start, bar - start));
+    start = bar + 1;
+  }
+  pieces.push_back(all.substr(start));
+  return pieces;
+}
+
+const std::string& Pick(std::mt19937& random, const std::vector<std::string>& pieces) {
+  std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
+  return pieces[pick(random)];
+}
+
+std::string RandomText(std::mt19937& random, const std::vector<std::string>& pieces, int length) {
   std::string text;
-  std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
-  for (int i = 0; i < length; ++i) text += alphabet[pick(random)];
+  for (int i = 0; i < length; ++i) text += Pick(random, pieces);
   return text;
 }
 
-// A copy with a few bytes replaced, inserted or removed.
-std::string Edited(std::mt19937& random, const std::string& alphabet, std::string text) {
+// A copy with a few pieces replaced, inserted or removed (at any byte offset).
+std::string Edited(std::mt19937& random, const std::vector<std::string>& pieces, std::string text) {
   std::uniform_int_distribution<int> edits(0, 4);
-  std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
   for (int e = edits(random); e > 0; --e) {
     std::uniform_int_distribution<std::size_t> at(0, text.size());
     const std::size_t p = at(random);
+    const std::string& piece = Pick(random, pieces);
     switch (random() % 3) {
       case 0:
-        if (p < text.size()) text[p] = alphabet[pick(random)];
+        if (p < text.size()) text.replace(p, std::min(piece.size(), text.size() - p), piece);
         break;
       case 1:
-        text.insert(p, 1, alphabet[pick(random)]);
+        text.insert(p, piece);
         break;
       default:
         if (p < text.size()) text.erase(p, 1);
         break;
     }
   }
+  return text;
+}
+
+std::string WithEnding(std::mt19937& random, const std::vector<std::string>& endings,
+                       std::string text) {
+  if (!endings.empty() && random() % 2 == 0) text += Pick(random, endings);
   return text;
 }
 
@@ -69,13 +121,18 @@ std::string Flags(const ByteBuffer& flags, int32_t length) {
 std::string FindMismatch(Engine engine, Engine reference, const TextClass& c, unsigned seed) {
   std::mt19937 random(seed);
   std::uniform_int_distribution<int> length(c.min_length, c.max_length);
-  const std::string alphabet = c.alphabet;
+  const std::vector<std::string> pieces = Pieces(c.alphabet);
+  const std::vector<std::string> endings =
+      c.endings[0] == '\0' ? std::vector<std::string>() : Pieces(c.endings);
+  const UnitScheme scheme = c.scheme();
   for (int i = 0; i < c.cases; ++i) {
-    const std::string first = RandomText(random, alphabet, length(random));
-    const std::string second =
-        c.related ? Edited(random, alphabet, first) : RandomText(random, alphabet, length(random));
-    const Coverage got = engine(first.c_str(), second.c_str());
-    const Coverage want = reference(first.c_str(), second.c_str());
+    const std::string first =
+        WithEnding(random, endings, RandomText(random, pieces, length(random)));
+    const std::string second = WithEnding(
+        random, endings,
+        c.related ? Edited(random, pieces, first) : RandomText(random, pieces, length(random)));
+    const Coverage got = engine(first.c_str(), second.c_str(), scheme);
+    const Coverage want = reference(first.c_str(), second.c_str(), scheme);
     const int32_t l1 = static_cast<int32_t>(first.size());
     const int32_t l2 = static_cast<int32_t>(second.size());
     const std::string got1 = Flags(got.first, l1), want1 = Flags(want.first, l1);
@@ -88,8 +145,9 @@ std::string FindMismatch(Engine engine, Engine reference, const TextClass& c, un
   return "";
 }
 
-// Small texts over small alphabets, so that runs repeat and meet often: 200 000 pairs in all.
+// Small texts over small alphabets, so that runs repeat and meet often.
 const TextClass kClasses[] = {
+    // The tool's own double-byte rule: every byte 0x80 to 0xFF leads.
     {"TwoLetters", "ab", 0, 11, 50000, false},
     {"LettersAndTab", "ab\t", 0, 11, 50000, false},
     {"TwoByteUnitsAndLoneLeadBytes", "ab\xB0\xA1", 0, 12, 50000, false},
@@ -99,13 +157,37 @@ const TextClass kClasses[] = {
     {"RelatedDoubleByte", "ab\xD6\xD0\xB0", 20, 100, 1000, true},
     {"LongRelatedLetters", "abcdefgh", 150, 300, 60, true},
     {"UnrelatedLetters", "abc", 40, 200, 200, false},
+    // UTF-8: whole characters of two, three and four bytes, some ending in a lead byte alone.
+    {"Utf8WholeCharacters", "a|b|\xC3\xA9|\xE4\xB8\x80|\xE4\xB8\x81|\xF0\x9F\x98\x80", 0, 8, 20000,
+     false, &Utf8, "\xE4|\xC3|\xF0"},
+    {"Utf8RelatedCharacters", "a|b|\xE4\xB8\x80|\xE4\xB8\x81|\xE4\xB9\x80|\xF0\x9F\x98\x80", 10, 60,
+     1500, true, &Utf8, "\xE4|\xF0"},
+    // Broken sequences: a lead byte cut short, lone continuation bytes, the limits of the second
+    // byte after E0, ED, F0 and F4, and bytes that never occur in UTF-8.
+    {"Utf8BrokenSequences", "a|\xE4\xB8\x80|\xE4\xB8|\xE4|\x80|\xB8|A", 0, 9, 30000, false, &Utf8,
+     "\xE4|\xE4\xB8|\xF0\x9F\x98"},
+    {"Utf8BrokenFourByte", "a|\xF0\x9F\x98\x80|\xF0\x9F\x98|\xF0\x9F|\x98|\x80", 0, 8, 20000, false,
+     &Utf8, "\xF0\x9F|\xF0"},
+    {"Utf8SecondByteLimits",
+     "a|\xE0\xA0\x80|\xE0\x9F\x80|\xED\x9F\xBF|\xED\xA0\x80|\xF4\x8F\xBF\xBF|\xF4\x90\x80\x80|"
+     "\xC0\x80|\xFF",
+     0, 6, 20000, false, &Utf8},
+    {"Utf8RelatedBroken", "a|b|\xE4\xB8\x80|\xE4\xB8\x81|\xE4\xB8|\xE4|\x80", 10, 60, 1500, true,
+     &Utf8},
+    // Code page 932: half-width katakana 0xA1 to 0xDF are units of one byte.
+    {"Japanese932", "a\xB6\xC0\x83\x4A\xE0\x81", 0, 11, 30000, false, &Japanese932},
+    {"RelatedJapanese932", "ab\xB6\xC3\xBD\x83\x4A\x81", 20, 100, 1000, true, &Japanese932},
+    {"Korean949", "a\xB0\xA1\x81\x41\x80\xFF", 0, 11, 30000, false, &Korean949},
+    {"Chinese950", "a\xA4\x40\x81\x7E\xFE\x80", 0, 11, 30000, false, &Chinese950},
+    {"SingleByte1252", "ab\xE9\xE8", 0, 11, 30000, false, &Latin1252},
+    {"RelatedSingleByte1252", "ab\xE9\xE8\xFB", 20, 100, 1000, true, &Latin1252},
 };
 
-Coverage ReferenceExtending(TextRef first, TextRef second) {
-  return ReferenceCoverage(first, second, RunBuilding::kExtending);
+Coverage ReferenceExtending(TextRef first, TextRef second, const UnitScheme& scheme) {
+  return ReferenceCoverage(first, second, scheme, RunBuilding::kExtending);
 }
-Coverage ReferenceAfresh(TextRef first, TextRef second) {
-  return ReferenceCoverage(first, second, RunBuilding::kAfresh);
+Coverage ReferenceAfresh(TextRef first, TextRef second, const UnitScheme& scheme) {
+  return ReferenceCoverage(first, second, scheme, RunBuilding::kAfresh);
 }
 
 class DifferentialTest : public ::testing::TestWithParam<TextClass> {};
@@ -120,8 +202,14 @@ TEST_P(DifferentialTest, FastEngineMatchesTheProcedure) {
 }
 
 TEST(ReferenceTest, BuildingRunsByExtendingGivesTheProcedureItself) {
-  const TextClass probe = {"mixed", "ab\t\x14\xB0\xA1", 0, 14, 5000, false};
-  EXPECT_EQ(FindMismatch(&ReferenceExtending, &ReferenceAfresh, probe, 11), "");
+  const TextClass probes[] = {
+      {"mixed", "ab\t\x14\xB0\xA1", 0, 14, 5000, false},
+      {"UTF-8", "a|\t|\xE4\xB8\x80|\xE4\xB8|\x80", 0, 9, 3000, false, &Utf8, "\xE4"},
+      {"932", "a\t\xB6\x83\x4A", 0, 12, 3000, false, &Japanese932},
+  };
+  for (const TextClass& probe : probes) {
+    EXPECT_EQ(FindMismatch(&ReferenceExtending, &ReferenceAfresh, probe, 11), "") << probe.name;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Classes, DifferentialTest, ::testing::ValuesIn(kClasses),
@@ -136,9 +224,7 @@ std::vector<int32_t> UnitStarts(const std::string& text) {
   std::vector<int32_t> starts;
   for (int32_t i = 0; i < static_cast<int32_t>(text.size());) {
     starts.push_back(i);
-    i += IsLeadByte(text[static_cast<std::size_t>(i)]) && i + 1 < static_cast<int32_t>(text.size())
-             ? 2
-             : 1;
+    i += kTool.UnitLength(text.data(), i, static_cast<int32_t>(text.size()));
   }
   starts.push_back(static_cast<int32_t>(text.size()));
   return starts;
@@ -157,7 +243,8 @@ int32_t Find(const std::string& haystack, const std::string& needle, Fault fault
     }
     // A needle that ends in a lone lead byte matches only where the haystack's unit there is a
     // lone lead byte too, when that fault is seeded.
-    if (fault == Fault::kLoneLeadIsOwnCharacter && n > 0 && IsLeadByte(needle.back()) &&
+    if (fault == Fault::kLoneLeadIsOwnCharacter && n > 0 &&
+        kTool.NominalLength(static_cast<uint8_t>(needle.back())) > 1 &&
         std::find(starts.begin(), starts.end(), p + n) == starts.end()) {
       continue;
     }
@@ -183,7 +270,7 @@ void CoverWithRuns(const std::string& text, const std::string& other, ByteBuffer
 }
 
 template <Fault fault>
-Coverage Straightforward(TextRef first, TextRef second) {
+Coverage Straightforward(TextRef first, TextRef second, const UnitScheme&) {
   const std::string a = first.c_str();
   const std::string b = second.c_str();
   Coverage coverage{ByteBuffer::New(static_cast<int32_t>(a.size())),

@@ -14,6 +14,8 @@ namespace {
 using testing::Bytes;
 using testing::Show;
 
+const UnitScheme kTool = UnitScheme::ToolDoubleByte();
+
 struct UnitCase {
   const char* name;
   const char* text;
@@ -54,11 +56,11 @@ const UnitCase kUnitCases[] = {
 
 TEST(SegmentationTest, SegmentsAndSplitsEveryCase) {
   for (const UnitCase& c : kUnitCases) {
-    const Text segmented = SegmentText(c.text, "\t");
+    const Text segmented = SegmentText(c.text, "\t", kTool);
     EXPECT_EQ(Show(Bytes(segmented.get())), Show(c.segmented)) << c.name;
 
     TextArray units(NewArray(10000));
-    const int32_t count = SplitIntoUnits(c.text, units);
+    const int32_t count = SplitIntoUnits(c.text, units, kTool);
     ASSERT_EQ(count, static_cast<int32_t>(c.units.size())) << c.name;
     ASSERT_EQ(units.Count(), count) << c.name;
     EXPECT_EQ(units.Record().Dimensions(), 1) << c.name;
@@ -74,9 +76,9 @@ TEST(SegmentationTest, SegmentsAndSplitsEveryCase) {
 }
 
 TEST(SegmentationTest, AbsentTextIsTheEmptyText) {
-  EXPECT_EQ(Bytes(SegmentText(nullptr, "\t").get()), "");
+  EXPECT_EQ(Bytes(SegmentText(nullptr, "\t", kTool).get()), "");
   TextArray units(NewArray(3));
-  EXPECT_EQ(SplitIntoUnits(nullptr, units), 0);
+  EXPECT_EQ(SplitIntoUnits(nullptr, units, kTool), 0);
   EXPECT_EQ(units.Record().Dimensions(), 1);
 }
 
@@ -91,7 +93,7 @@ TEST(SegmentationTest, SeparatorChoices) {
       {"longer separator uses its first byte", "-+", "a-b-"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Bytes(SegmentText("ab", c.separator).get()), c.segmented) << c.name;
+    EXPECT_EQ(Bytes(SegmentText("ab", c.separator, kTool).get()), c.segmented) << c.name;
   }
 }
 
@@ -111,7 +113,7 @@ TEST(SplitTextTest, PiecesBetweenSeparators) {
       {"lone lead byte ends the search", "a,\xD6", ",", {"a", "\xD6"}},
   };
   for (const Case& c : cases) {
-    const TextArray pieces = SplitText(c.text, c.separator);
+    const TextArray pieces = SplitText(c.text, c.separator, kTool);
     ASSERT_EQ(pieces.Count(), static_cast<int32_t>(c.pieces.size())) << c.name;
     for (int32_t k = 1; k <= pieces.Count(); ++k) {
       EXPECT_EQ(Show(Bytes(pieces.At(k))), Show(c.pieces[static_cast<std::size_t>(k - 1)]))
@@ -125,8 +127,8 @@ TEST(SplitIntoUnitsTest, ReplacesTheCallersListWithoutLeaking) {
   {
     TextArray units(NewArray(10000));
     EXPECT_EQ(units.Count(), 10000);
-    EXPECT_EQ(SplitIntoUnits("ab\xD6\xD0", units), 3);
-    EXPECT_EQ(SplitIntoUnits("xyz", units), 3);
+    EXPECT_EQ(SplitIntoUnits("ab\xD6\xD0", units, kTool), 3);
+    EXPECT_EQ(SplitIntoUnits("xyz", units, kTool), 3);
     EXPECT_STREQ(units.At(3), "z");
     EXPECT_EQ(LiveBlockCount(), before + 4);  // the record and its three texts
   }

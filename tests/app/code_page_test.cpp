@@ -9,6 +9,7 @@
 
 #include "app/code_page.h"
 #include "code_page_texts.h"
+#include "diff/compare.h"
 #include "window_fixture.h"
 
 namespace dorvane::app {
@@ -154,6 +155,49 @@ TEST_F(Utf8WindowTest, LabelWalksCaptionsInCells) {
     EXPECT_EQ(slice.x, e.start_cell * kCell) << "clip at cell " << e.clip_cell;
     EXPECT_EQ(slice.end, 10);
   }
+}
+
+// The comparison in the window's UTF-8 scheme: a covered character becomes as many spaces as
+// the cells it takes, so that what stays stands over its own characters in a font of cells.
+TEST_F(Utf8WindowTest, OverlaysInCells) {
+  struct Case {
+    const char* first;
+    const char* second;
+    const char* caption1;
+    const char* caption2;
+  };
+  const Case cases[] = {
+      // 中文abc / 中文abd: 中文ab covered, four cells before c and d.
+      {"\xE4\xB8\xAD\xE6\x96\x87"
+       "abc",
+       "\xE4\xB8\xAD\xE6\x96\x87"
+       "abd",
+       "      c", "      d"},
+      // éabc / èabc: the accented letters (two bytes, one cell each) stay.
+      {"\xC3\xA9"
+       "abc",
+       "\xC3\xA8"
+       "abc",
+       "\xC3\xA9   ", "\xC3\xA8   "},
+  };
+  for (const Case& c : cases) {
+    CompareTexts(c.first, c.second, utf8_->scheme(), *utf8_);
+    for (const auto& [label, wanted] : {std::pair{OverlayLabel::kFirst, c.caption1},
+                                        std::pair{OverlayLabel::kSecond, c.caption2}}) {
+      const std::string caption = utf8_->Label(label)->caption().c_str();
+      const std::string head(wanted);
+      EXPECT_EQ(caption.substr(0, head.size()), head) << c.first;
+      EXPECT_EQ(caption.find_first_not_of(' ', head.size()), std::string::npos) << c.first;
+    }
+  }
+  // The last overlay's 'c' or 'd' stands in cell 6 for the label, as in the box.
+  TransLabel& label = *utf8_->Label(OverlayLabel::kFirst);
+  CompareTexts(cases[0].first, cases[0].second, utf8_->scheme(), *utf8_);
+  label.SetFont(main_->font().get(), 6);
+  const TransLabel::Layout layout{0, RECT{0, 0, 2000, 20}, RECT{36, 0, 2000, 20}, true};
+  const TransLabel::Slice slice = label.VisibleSlice(layout);
+  EXPECT_EQ(slice.x, 36);
+  EXPECT_EQ(label.caption().c_str()[slice.start], 'c');
 }
 
 }  // namespace

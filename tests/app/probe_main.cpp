@@ -16,6 +16,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/main_window.h"
 #include "app/program.h"
 #include "app/window_description.h"
 #include "core/fatal.h"
@@ -126,6 +127,7 @@ struct NoLabels final : dorvane::LabelCaptions {
 };
 
 void RunBench(HWND main_window) {
+  const dorvane::app::MainWindow* window = dorvane::app::MainWindow::FromHandle(main_window);
   HWND edit1 = GetDlgItem(main_window, static_cast<int>(dorvane::app::kEdit1Number));
   HWND edit2 = GetDlgItem(main_window, static_cast<int>(dorvane::app::kEdit2Number));
   HWND compare = GetDlgItem(main_window, static_cast<int>(dorvane::app::kButton1Number));
@@ -139,7 +141,8 @@ void RunBench(HWND main_window) {
     LARGE_INTEGER start, engine_done, end;
     NoLabels none;
     QueryPerformanceCounter(&start);
-    dorvane::CompareTexts(first.c_str(), second.c_str(), none);
+    // The comparison alone, in the scheme the window compares in.
+    dorvane::CompareTexts(first.c_str(), second.c_str(), window->scheme(), none);
     QueryPerformanceCounter(&engine_done);
     const double engine = Milliseconds(start, engine_done);
     QueryPerformanceCounter(&start);
