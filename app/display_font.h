@@ -5,9 +5,22 @@
 #include <windows.h>
 
 #include "app/gdi.h"
+#include "app/window_description.h"
 #include "diff/unit_scheme.h"
 
 namespace dorvane::app {
+
+// The logical resolution of the screen (LOGPIXELSY of the screen DC): the one the system's stock
+// fonts and metrics are made for.
+int ScreenDpi();
+// The resolution a window is shown at: GetDpiForWindow where the system has it (Windows 10 1607
+// and later, Wine), else the screen's.
+int WindowDpi(HWND window);
+// A length of the window descriptions (pixels at kLayoutDpi) at a resolution.
+int ScaleToDpi(int value, int dpi);
+// A system metric (SM_CXICON, ...) at a resolution: GetSystemMetricsForDpi where the system has
+// it, else the screen's value scaled.
+int SystemMetricForDpi(int metric, int dpi);
 
 // Measures a font for the texts of a unit scheme: true when every printable single-byte
 // character has one advance and every sampled wide character of the scheme's code page (an
@@ -25,8 +38,10 @@ Font CaptionFont(HFONT preferred, const wchar_t* const* texts, int count);
 
 class DisplayFont {
  public:
-  // Never fails: when no font of cells can be had, the default GUI font is used as it is.
-  static DisplayFont Choose(const UnitScheme& scheme);
+  // The font for a window at dpi: the default GUI font's height scaled from the screen's
+  // resolution to dpi. Never fails: when no font of cells can be had, the default GUI font is
+  // used as it is.
+  static DisplayFont Choose(const UnitScheme& scheme, int dpi);
 
   DisplayFont(DisplayFont&&) noexcept = default;
   DisplayFont& operator=(DisplayFont&&) noexcept = default;
@@ -37,15 +52,22 @@ class DisplayFont {
   bool in_cells() const { return in_cells_; }
   // True when the stock default GUI font itself is used.
   bool is_stock() const { return is_stock_; }
+  // The resolution the font was chosen for.
+  int dpi() const { return dpi_; }
 
  private:
-  DisplayFont(Font font, int cell_width, bool in_cells, bool is_stock)
-      : font_(std::move(font)), cell_width_(cell_width), in_cells_(in_cells), is_stock_(is_stock) {}
+  DisplayFont(Font font, int cell_width, bool in_cells, bool is_stock, int dpi)
+      : font_(std::move(font)),
+        cell_width_(cell_width),
+        in_cells_(in_cells),
+        is_stock_(is_stock),
+        dpi_(dpi) {}
 
   Font font_;
   int cell_width_;
   bool in_cells_;
   bool is_stock_;
+  int dpi_;
 };
 
 }  // namespace dorvane::app

@@ -102,7 +102,7 @@ TransLabel::TransLabel(const ControlDescription& description, ControlEvents* eve
       scheme_(scheme),
       colour_(ToColorRef(description.label->text_colour)) {}
 
-TransLabel* TransLabel::Create(HWND parent, const ControlDescription& description,
+TransLabel* TransLabel::Create(HWND parent, const ControlDescription& description, const RECT& rect,
                                HINSTANCE instance, ControlEvents* events,
                                const UnitScheme& scheme) {
   if (description.label == nullptr) return nullptr;
@@ -113,8 +113,8 @@ TransLabel* TransLabel::Create(HWND parent, const ControlDescription& descriptio
   // The window takes the object over only once it exists; a creation that fails part-way
   // detaches it at WM_NCDESTROY and it is deleted here.
   HWND window = CreateWindowExA(
-      WS_EX_TRANSPARENT, kClassName, description.label->caption, style, description.left,
-      description.top, description.width, description.height, parent,
+      WS_EX_TRANSPARENT, kClassName, description.label->caption, style, rect.left, rect.top,
+      rect.right - rect.left, rect.bottom - rect.top, parent,
       reinterpret_cast<HMENU>(static_cast<UINT_PTR>(description.number)), instance, label);
   if (window == nullptr) {
     delete label;
@@ -137,6 +137,8 @@ void TransLabel::SetFont(HFONT font, int cell_width) {
   font_ = font;
   cell_width_ = cell_width;
   line_height_ = FontHeight(font);
+  // What is on the screen was drawn with another font, if any.
+  in_step_with_box_ = false;
 }
 
 void TransLabel::SetCaption(TextRef caption) {

@@ -17,11 +17,12 @@ class TransLabel {
   static bool RegisterWindowClass(HINSTANCE instance);
   static void UnregisterWindowClass(HINSTANCE instance);
 
-  // Makes the label window, not yet visible. The object belongs to the window and is deleted
-  // when the window is destroyed. Null when the window cannot be made. The scheme tells which
-  // bytes of the caption and of the box beneath make one character.
-  static TransLabel* Create(HWND parent, const ControlDescription& description, HINSTANCE instance,
-                            ControlEvents* events, const UnitScheme& scheme);
+  // Makes the label window in rect (the description's rectangle at the window's resolution),
+  // not yet visible. The object belongs to the window and is deleted when the window is
+  // destroyed. Null when the window cannot be made. The scheme tells which bytes of the caption
+  // and of the box beneath make one character.
+  static TransLabel* Create(HWND parent, const ControlDescription& description, const RECT& rect,
+                            HINSTANCE instance, ControlEvents* events, const UnitScheme& scheme);
   // The label of a window of this class; null for any other window.
   static TransLabel* FromHandle(HWND window);
 

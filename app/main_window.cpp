@@ -102,13 +102,72 @@ MainWindow::MainWindow(const WindowDescription& description, DestroyedCallback o
                        const UnitScheme& scheme)
     : description_(description),
       on_destroyed_(on_destroyed),
+      dpi_(ScreenDpi()),
       scheme_(scheme),
-      font_(DisplayFont::Choose(scheme_)) {
+      font_(DisplayFont::Choose(scheme_, dpi_)) {
+  ChooseButtonFont();
+}
+
+void MainWindow::ChooseButtonFont() {
   std::vector<const wchar_t*> captions;
-  for (const ControlDescription& control : description.controls) {
+  for (const ControlDescription& control : description_.controls) {
     if (control.kind == ControlKind::kButton) captions.push_back(control.button->caption);
   }
   button_font_ = CaptionFont(font_.get(), captions.data(), static_cast<int>(captions.size()));
+}
+
+RECT MainWindow::ScaledRect(const ControlDescription& control) const {
+  // The edges are scaled rather than the sizes, so that edges that meet at one resolution meet
+  // at every other.
+  return RECT{Scale(control.left), Scale(control.top), Scale(control.left + control.width),
+              Scale(control.top + control.height)};
+}
+
+int MainWindow::EditBoxHeight(const ControlDescription& control, int height) const {
+  if (control.edit_box == nullptr || control.edit_box->multi_line) return height;
+  return std::max(height, MinimumEditHeight(font_.get()));
+}
+
+void MainWindow::SetIcons(HINSTANCE instance) {
+  auto load = [&](int width_metric, int height_metric) {
+    return static_cast<HICON>(LoadImageA(instance, description_.icon, IMAGE_ICON,
+                                         SystemMetricForDpi(width_metric, dpi_),
+                                         SystemMetricForDpi(height_metric, dpi_), 0));
+  };
+  HICON big = load(SM_CXICON, SM_CYICON);
+  HICON small = load(SM_CXSMICON, SM_CYSMICON);
+  // The icons of another resolution go once the window holds the new ones.
+  if (big != nullptr) {
+    SendMessageA(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+    if (big_icon_ != nullptr) DestroyIcon(big_icon_);
+    big_icon_ = big;
+  }
+  if (small != nullptr) {
+    SendMessageA(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+    if (small_icon_ != nullptr) DestroyIcon(small_icon_);
+    small_icon_ = small;
+  }
+}
+
+void MainWindow::ApplyFont() {
+  SendMessageA(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+  for (const ControlSlot& slot : controls_) {
+    const HFONT font =
+        slot.description->kind == ControlKind::kButton ? button_font_.get() : font_.get();
+    SendMessageA(slot.window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (TransLabel* label = TransLabel::FromHandle(slot.window)) {
+      label->SetFont(font_.get(), font_.in_cells() ? font_.cell_width() : 0);
+    }
+  }
+}
+
+void MainWindow::PlaceControls() {
+  for (const ControlSlot& slot : controls_) {
+    const RECT rect = ScaledRect(*slot.description);
+    SetWindowPos(slot.window, nullptr, rect.left, rect.top, rect.right - rect.left,
+                 EditBoxHeight(*slot.description, rect.bottom - rect.top),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
 }
 
 MainWindow* MainWindow::Create(const WindowDescription& description, HINSTANCE instance,
@@ -120,41 +179,46 @@ MainWindow* MainWindow::Create(const WindowDescription& description, HINSTANCE i
                                DestroyedCallback on_destroyed, const UnitScheme& scheme) {
   auto* main = new MainWindow(description, on_destroyed, scheme);
 
-  // 1. The window, not yet visible, centred on the screen.
-  int left = description.given_left;
-  int top = description.given_top;
-  if (description.start_position == StartPosition::kCentred) {
-    left = (GetSystemMetrics(SM_CXSCREEN) - description.width) / 2;
-    top = (GetSystemMetrics(SM_CYSCREEN) - description.height) / 2;
-  }
-  HWND window =
-      CreateWindowExA(0, kClassName, description.caption, kMainStyle, left, top, description.width,
-                      description.height, nullptr, nullptr, instance, main);
+  // 1. The window, not yet visible, centred on the screen, its size scaled to the screen's
+  // resolution and, once it exists, to its own (that of the monitor it is on).
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  const auto place = [&] {
+    width = main->Scale(description.width);
+    height = main->Scale(description.height);
+    left = main->Scale(description.given_left);
+    top = main->Scale(description.given_top);
+    if (description.start_position == StartPosition::kCentred) {
+      left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+      top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+    }
+  };
+  place();
+  HWND window = CreateWindowExA(0, kClassName, description.caption, kMainStyle, left, top, width,
+                                height, nullptr, nullptr, instance, main);
   if (window == nullptr) {
     delete main;
     return nullptr;
   }
   main->owned_by_window_ = true;
+  const int dpi = WindowDpi(window);
+  if (dpi != main->dpi_) {
+    main->dpi_ = dpi;
+    place();
+    main->font_ = DisplayFont::Choose(main->scheme_, dpi);
+    main->ChooseButtonFont();
+  }
   RECT outer{};
   GetWindowRect(window, &outer);
-  if (outer.right - outer.left != description.width ||
-      outer.bottom - outer.top != description.height || outer.left != left || outer.top != top) {
-    MoveWindow(window, left, top, description.width, description.height, FALSE);
+  if (outer.right - outer.left != width || outer.bottom - outer.top != height ||
+      outer.left != left || outer.top != top) {
+    MoveWindow(window, left, top, width, height, FALSE);
   }
 
   // 2. Icons and font.
-  main->big_icon_ =
-      static_cast<HICON>(LoadImageA(instance, description.icon, IMAGE_ICON,
-                                    GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
-  main->small_icon_ = static_cast<HICON>(LoadImageA(instance, description.icon, IMAGE_ICON,
-                                                    GetSystemMetrics(SM_CXSMICON),
-                                                    GetSystemMetrics(SM_CYSMICON), 0));
-  if (main->big_icon_ != nullptr) {
-    SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(main->big_icon_));
-  }
-  if (main->small_icon_ != nullptr) {
-    SendMessageA(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(main->small_icon_));
-  }
+  main->SetIcons(instance);
   SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(main->font_.get()), FALSE);
 
   // 3.-5. The controls: made, stacked and shown.
@@ -208,18 +272,19 @@ HWND MainWindow::CreateControl(const ControlDescription& control, HINSTANCE inst
   if (slot == nullptr || parent == nullptr) return nullptr;
 
   HWND made = nullptr;
-  int height = control.height;
+  const RECT rect = ScaledRect(control);
+  const int width = rect.right - rect.left;
+  const int height = EditBoxHeight(control, rect.bottom - rect.top);
   switch (control.kind) {
     case ControlKind::kEditBox: {
       const EditBoxSettings& settings = *control.edit_box;
-      if (!settings.multi_line) height = std::max(height, MinimumEditHeight(font_.get()));
       slot->background = Brush(CreateSolidBrush(ToColorRef(settings.background_colour)));
       if (!slot->background) return nullptr;
       DWORD style = EditStyle(settings);
       if (control.disabled) style |= WS_DISABLED;
       if (control.tab_stop) style |= WS_TABSTOP;
       made = CreateWindowExA(settings.sunken_border ? WS_EX_CLIENTEDGE : 0, "EDIT", settings.text,
-                             style, control.left, control.top, control.width, height, parent,
+                             style, rect.left, rect.top, width, height, parent,
                              reinterpret_cast<HMENU>(static_cast<UINT_PTR>(control.number)),
                              instance, nullptr);
       break;
@@ -228,15 +293,15 @@ HWND MainWindow::CreateControl(const ControlDescription& control, HINSTANCE inst
       DWORD style = ButtonStyle(*control.button);
       if (control.disabled) style |= WS_DISABLED;
       if (control.tab_stop) style |= WS_TABSTOP;
-      made = CreateWindowExA(
-          0, "BUTTON", "", style, control.left, control.top, control.width, height, parent,
-          reinterpret_cast<HMENU>(static_cast<UINT_PTR>(control.number)), instance, nullptr);
+      made = CreateWindowExA(0, "BUTTON", "", style, rect.left, rect.top, width, height, parent,
+                             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(control.number)),
+                             instance, nullptr);
       // The captions are Chinese whatever the code page: set as UTF-16, not as ANSI bytes.
       if (made != nullptr) SetWindowTextW(made, control.button->caption);
       break;
     }
     case ControlKind::kTransLabel: {
-      TransLabel* label = TransLabel::Create(parent, control, instance, this, scheme_);
+      TransLabel* label = TransLabel::Create(parent, control, rect, instance, this, scheme_);
       if (label == nullptr) return nullptr;
       label->SetFont(font_.get(), font_.in_cells() ? font_.cell_width() : 0);
       // The edit box beneath: the first one below the label whose rectangle meets it.
@@ -545,6 +610,34 @@ LRESULT MainWindow::OnSetFocus() {
   return 0;
 }
 
+LRESULT MainWindow::OnDpiChanged(WPARAM wparam, const RECT& suggested) {
+  const int dpi = HIWORD(wparam);
+  if (dpi <= 0) return 0;
+  dpi_ = dpi;
+  // Every window takes the new font before the old one is deleted, and before the boxes are
+  // sized, whose least height follows from it.
+  DisplayFont previous = std::move(font_);
+  Font previous_button_font = std::move(button_font_);
+  font_ = DisplayFont::Choose(scheme_, dpi_);
+  ChooseButtonFont();
+  ApplyFont();
+  SetIcons(reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window_, GWLP_HINSTANCE)));
+  SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  PlaceControls();
+  RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+  return 0;
+}
+
+void MainWindow::OnGetMinMaxInfo(MINMAXINFO& info) const {
+  // The window has a fixed size, kept even where it is larger than the screen, as it may be at a
+  // high resolution on a small screen; the system would cut it to the screen otherwise.
+  info.ptMaxTrackSize.x =
+      std::max(info.ptMaxTrackSize.x, static_cast<LONG>(Scale(description_.width)));
+  info.ptMaxTrackSize.y =
+      std::max(info.ptMaxTrackSize.y, static_cast<LONG>(Scale(description_.height)));
+}
+
 void MainWindow::OnNcDestroy() {
   SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
   const HWND gone = window_;
@@ -576,6 +669,11 @@ LRESULT CALLBACK MainWindow::WindowProc(HWND window, UINT message, WPARAM wparam
       return main->OnActivate(wparam, lparam);
     case WM_SETFOCUS:
       return main->OnSetFocus();
+    case WM_DPICHANGED:
+      return main->OnDpiChanged(wparam, *reinterpret_cast<const RECT*>(lparam));
+    case WM_GETMINMAXINFO:
+      main->OnGetMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(lparam));
+      return 0;
     case WM_NCDESTROY: {
       const LRESULT result = DefWindowProcA(window, message, wparam, lparam);
       main->OnNcDestroy();

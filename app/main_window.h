@@ -45,6 +45,12 @@ class MainWindow final : public LabelCaptions, public ControlEvents {
   HWND hwnd() const { return window_; }
   const WindowDescription& description() const { return description_; }
   const DisplayFont& font() const { return font_; }
+  // The resolution the window is laid out for.
+  int dpi() const { return dpi_; }
+  // A length of the description at the window's resolution.
+  int Scale(int value) const { return ScaleToDpi(value, dpi_); }
+  // A control's rectangle at the window's resolution, in the parent's client coordinates.
+  RECT ScaledRect(const ControlDescription& control) const;
   // The buttons' font: the display font when it has the glyphs of their captions.
   HFONT button_font() const { return button_font_.get(); }
   const UnitScheme& scheme() const { return scheme_; }
@@ -82,6 +88,11 @@ class MainWindow final : public LabelCaptions, public ControlEvents {
              const UnitScheme& scheme);
 
   bool MakeControls(HINSTANCE instance);
+  int EditBoxHeight(const ControlDescription& control, int height) const;
+  void SetIcons(HINSTANCE instance);
+  void ChooseButtonFont();
+  void ApplyFont();
+  void PlaceControls();
   HWND CreateControl(const ControlDescription& control, HINSTANCE instance);
   bool StackControls();
   void ShowControls();
@@ -98,12 +109,15 @@ class MainWindow final : public LabelCaptions, public ControlEvents {
   LRESULT OnControlColourEdit(HDC dc, HWND edit);
   LRESULT OnActivate(WPARAM wparam, LPARAM lparam);
   LRESULT OnSetFocus();
+  LRESULT OnDpiChanged(WPARAM wparam, const RECT& suggested);
+  void OnGetMinMaxInfo(MINMAXINFO& info) const;
   void OnNcDestroy();
 
   HWND window_ = nullptr;
   const WindowDescription& description_;
   DestroyedCallback on_destroyed_;
   bool owned_by_window_ = false;
+  int dpi_;
   UnitScheme scheme_;  // before font_, which is chosen for it
   DisplayFont font_;
   Font button_font_;

@@ -9,6 +9,10 @@ namespace dorvane::app {
 
 inline constexpr std::uint32_t kMainWindowNumber = 0x52010001;
 
+// Every size and place of a description is in pixels of a screen of this many dots per inch;
+// a window shown at another resolution scales them by its own.
+inline constexpr int kLayoutDpi = 96;
+
 // Control numbers of the main window.
 inline constexpr std::uint32_t kLabel2Number = 0x160100E8;
 inline constexpr std::uint32_t kLabel1Number = 0x160100E7;
