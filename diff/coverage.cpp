@@ -54,7 +54,9 @@ constexpr int32_t kInfinite = std::numeric_limits<int32_t>::max();
 // count of a run of those bytes in its own text.
 bool HoldsMinimumUnits(const char* run, int32_t t, const UnitScheme& scheme) {
   if (t < kMinimumRunUnits) return false;
-  if (!scheme.HasMultiByteUnits() || t > (kMinimumRunUnits - 1) * kMaximumUnitBytes) return true;
+  // Beyond two units of the scheme's longest length a third unit has begun.
+  const int32_t longest = scheme.kind() == UnitSchemeKind::kUtf8 ? kMaximumUnitBytes : 2;
+  if (!scheme.HasMultiByteUnits() || t > (kMinimumRunUnits - 1) * longest) return true;
   int32_t units = 0;
   for (int32_t i = 0; i < t; i += scheme.UnitLength(run, i, t)) {
     if (++units >= kMinimumRunUnits) return true;
@@ -167,8 +169,11 @@ class Engine {
     }
     sa_.Reset();
     match_.Reset();
-    Sweep(a_, la_, by_position.data(), scheme_, coverage.first);
-    Sweep(b_, lb_, by_position.data() + la_ + 1, scheme_, coverage.second);
+    // Without a lead byte in either text every byte is a unit, whatever the scheme.
+    const UnitScheme bytes = UnitScheme::SingleByte(scheme_.code_page());
+    const UnitScheme& units = lead_bytes_ ? scheme_ : bytes;
+    Sweep(a_, la_, by_position.data(), units, coverage.first);
+    Sweep(b_, lb_, by_position.data() + la_ + 1, units, coverage.second);
     return coverage;
   }
 
