@@ -123,6 +123,19 @@ Pair MixedChineseAscii(std::size_t length) {
   return pair;
 }
 
+// The same with one ideograph in a thousand bytes of the second text cut short by an ASCII
+// letter: broken sequences, which the engine serves by a scan of suffix order.
+Pair MixedChineseAsciiBroken(std::size_t length) {
+  Pair pair = MixedChineseAscii(length);
+  std::mt19937 random(29);
+  for (std::size_t i = 0; i < length / 1000; ++i) {
+    std::size_t at = random() % length;
+    while (at + 2 < length && static_cast<unsigned char>(pair.second[at]) < 0xE0) ++at;
+    if (at + 2 < length) pair.second[at + 2] = 'x';
+  }
+  return pair;
+}
+
 // The most storage one comparison holds at once, per input byte: every block the engine, the
 // overlays and the unit lists take comes from AllocateBlock. The caller's two texts and the
 // labels' copies of the captions are not counted.
@@ -173,6 +186,9 @@ void BM_HalfDoubleByte1M(benchmark::State& s) {
 void BM_Utf8ChineseAscii1M(benchmark::State& s) {
   RunCompare(s, MixedChineseAscii(1 << 20), true, UnitScheme::Utf8());
 }
+void BM_Utf8BrokenSequences1M(benchmark::State& s) {
+  RunCompare(s, MixedChineseAsciiBroken(1 << 20), true, UnitScheme::Utf8());
+}
 // The same classes with the stated size as the pair's total rather than each text's.
 void BM_Urls10KInAll(benchmark::State& s) {
   RunCompare(s, NearIdenticalUrls(5000), true);
@@ -210,6 +226,7 @@ BENCHMARK(BM_NearIdentical1M)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepeatedAgainstAlternating1M)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HalfDoubleByte1M)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Utf8ChineseAscii1M)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Utf8BrokenSequences1M)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Urls10KInAll)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Unrelated10KInAll)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RandomTenLetters1MInAll)->Unit(benchmark::kMillisecond);

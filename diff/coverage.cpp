@@ -30,8 +30,9 @@
 // finds the longest such (and, since a UTF-8 run cut short by the end can hold more units than
 // a longer one, the longest of them that holds three units). Inside a UTF-8 text, a sequence
 // broken by a byte that cannot continue it makes its lead and continuation bytes units of their
-// own, so a boundary there depends on bytes after the common prefix; such texts go to an exact
-// quadratic path instead (QuadraticCoverage).
+// own, so a boundary there depends on bytes after the common prefix, and a farther suffix can
+// give the longer run; for such texts M(p) comes from a scan of suffix order instead
+// (MatchByScanning).
 //
 // L(p) is the longest previous factor (Crochemore and Ilie, 2008) over the unit starts of one
 // text, computed with a stack of nearest smaller text positions while the suffix order is
@@ -80,58 +81,6 @@ bool HasBrokenSequenceInside(const char* text, int32_t length, const UnitScheme&
   return false;
 }
 
-// The coverage of one text by the runs of the other, pair by pair: for texts whose unit
-// boundaries can depend on bytes after a common prefix (broken UTF-8 sequences), where the
-// nearest suffixes in suffix order do not decide M(p). For every pair of unit starts p of own
-// and q of other it takes their common prefix (a diagonal of the LCP table, built row by row
-// from the ends), its largest prefix ending at a boundary of other, and keeps it as M(p) when
-// it holds three units; L(p) comes from the same table of own against itself. Time
-// O(own x other + own x own), memory O(own + other): this path serves only texts with broken
-// UTF-8 sequences, which people do not type, and stays well under a second at the 10000 bytes
-// the comparison is sized for.
-void CoverByPairs(const char* own, int32_t own_length, const char* other, int32_t other_length,
-                  const UnitScheme& scheme, unsigned char* flags) {
-  BlockArray<uint8_t> own_start(static_cast<std::size_t>(own_length) + 1);
-  BlockArray<uint8_t> other_boundary(static_cast<std::size_t>(other_length) + 1);
-  own_start.Fill(0);
-  other_boundary.Fill(0);
-  for (int32_t i = 0; i < own_length; i += scheme.UnitLength(own, i, own_length)) own_start[i] = 1;
-  for (int32_t i = 0; i < other_length; i += scheme.UnitLength(other, i, other_length)) {
-    other_boundary[i] = 1;
-  }
-  other_boundary[other_length] = 1;
-  // cross[q]: LCP of own at p with other at q; self[s]: LCP of own at p with own at s < p.
-  BlockArray<int32_t> cross(static_cast<std::size_t>(other_length) + 1);
-  BlockArray<int32_t> self(static_cast<std::size_t>(own_length) + 1);
-  cross.Fill(0);
-  self.Fill(0);
-  BlockArray<int32_t> match(static_cast<std::size_t>(own_length) + 1);
-  match.Fill(0);
-  for (int32_t p = own_length - 1; p >= 0; --p) {
-    const char byte = own[p];
-    int32_t previous = 0;  // L(p)
-    for (int32_t s = 0; s < p; ++s) {
-      self[s] = own[s] == byte ? self[s + 1] + 1 : 0;
-      if (own_start[s] != 0 && self[s] > previous) previous = self[s];
-    }
-    int32_t best = 0;
-    for (int32_t q = 0; q < other_length; ++q) {
-      const int32_t l = other[q] == byte ? cross[q + 1] + 1 : 0;
-      cross[q] = l;
-      if (l <= best || other_boundary[q] == 0) continue;
-      int32_t t = l;
-      while (other_boundary[q + t] == 0) --t;
-      if (t > best && HoldsMinimumUnits(own + p, t, scheme)) best = t;
-    }
-    if (own_start[p] != 0 && best > previous) match[p] = best;
-  }
-  int32_t reach = 0;
-  for (int32_t i = 0; i < own_length; ++i) {
-    if (i + match[i] > reach) reach = i + match[i];
-    flags[i] = i < reach ? 1 : 0;
-  }
-}
-
 // Where each global position of the joined string lies.
 enum Place : uint8_t {
   kInside = 0,     // a trail byte: neither a unit start nor a boundary
@@ -153,13 +102,14 @@ class Engine {
       Clear(coverage.second);
       return coverage;
     }
-    if (HasBrokenSequenceInside(a_, la_, scheme_) || HasBrokenSequenceInside(b_, lb_, scheme_)) {
-      CoverByPairs(a_, la_, b_, lb_, scheme_, coverage.first.Data());
-      CoverByPairs(b_, lb_, a_, la_, scheme_, coverage.second.Data());
-      return coverage;
-    }
+    broken_ =
+        HasBrokenSequenceInside(a_, la_, scheme_) || HasBrokenSequenceInside(b_, lb_, scheme_);
     BuildIndex();
-    MatchForward();
+    if (broken_) {
+      MatchByScanning();
+    } else {
+      MatchForward();
+    }
     MatchBackwardAndDecide();
     // The decided lengths go from suffix order into text order, in the LCP array's place.
     BlockArray<int32_t> by_position = std::move(lcp_);
@@ -322,6 +272,49 @@ class Engine {
     }
   }
 
+  // M(p) for texts with broken UTF-8 sequences, where a boundary inside a common prefix can
+  // depend on the bytes after it: every other-text unit start q is a candidate with its own
+  // aligned length (the other text's real boundaries, from the place table), tried outwards
+  // from p in suffix order on both sides. The LCP with p only falls on the way, and no q beyond
+  // can give more than it, so each side stops once it is no longer than the best length found
+  // that holds three units, or shorter than three bytes. Exact; the time per p is the number of
+  // suffixes passed, small for text as people write it but up to the text length for texts
+  // that repeat one stretch many times, so this path runs only for texts with broken sequences.
+  void MatchByScanning() {
+    const Layout at = MakeLayout();
+    const int32_t n = n_;
+    const int32_t* const sa = sa_.data();
+    const int32_t* const lcp = lcp_.data();
+    int32_t* const match = match_.data();
+    for (int32_t r = 0; r < n; ++r) {
+      const int32_t g = sa[r];
+      const int side = at.Side(g);
+      match[r] = 0;
+      if (side < 0) continue;
+      const int other = 1 - side;
+      const char* run = Bytes(g);
+      int32_t best = 0;
+      auto consider = [&](int32_t h, int32_t common) {
+        if (at.Side(h) != other) return;
+        const int32_t t = at.Aligned(h, common);
+        if (t > best && HoldsMinimumUnits(run, t, scheme_)) best = t;
+      };
+      int32_t common = kInfinite;
+      for (int32_t k = r; k > 0; --k) {
+        if (lcp[k] < common) common = lcp[k];
+        if (common <= best || common < kMinimumRunUnits) break;
+        consider(sa[k - 1], common);
+      }
+      common = kInfinite;
+      for (int32_t k = r + 1; k < n; ++k) {
+        if (lcp[k] < common) common = lcp[k];
+        if (common <= best || common < kMinimumRunUnits) break;
+        consider(sa[k], common);
+      }
+      match[r] = best;
+    }
+  }
+
   // Completes M(p) from the nearest other-text unit start after p in suffix order, and keeps
   // it only where the run of M(p) first occurs at p: where M(p) exceeds L(p), the longest
   // common prefix with an earlier unit start of the same text. L(p) comes from a stack of ranks
@@ -360,7 +353,7 @@ class Engine {
       const int side = at.Side(g);
       if (side >= 0) {
         const int other = 1 - side;
-        if (last[other] >= 0) {
+        if (last[other] >= 0 && !broken_) {
           const int32_t aligned = at.Aligned(last[other], gap[other]);
           if (aligned > match[r] && (!any_lone || HoldsMinimumUnits(Bytes(g), aligned, scheme_))) {
             match[r] = aligned;
@@ -401,6 +394,7 @@ class Engine {
   int32_t lb_;
   int32_t n_;
   bool lead_bytes_ = false;
+  bool broken_ = false;  // a broken UTF-8 sequence inside either text: M(p) by scanning
   BlockArray<uint8_t> place_;
   BlockArray<int32_t> sa_;
   BlockArray<int32_t> lcp_;
