@@ -414,26 +414,36 @@ Text BuildOverlay(TextRef text, const ByteBuffer& covered, const UnitScheme& sch
   char* out = overlay.data();
   const char* in = text.c_str();
   const unsigned char* flags = covered.Data();
-  const bool double_byte = scheme.kind() == UnitSchemeKind::kToolDoubleByte ||
-                           scheme.kind() == UnitSchemeKind::kLeadByteTable;
+  if (scheme.kind() != UnitSchemeKind::kUtf8) {
+    // One cell per byte: every unit stays at its own byte offset.
+    for (int32_t i = 0; i < length;) {
+      const int32_t unit = scheme.UnitLength(in, i, length);
+      if (unit == 1) {
+        if (flags[i] == 0) {
+          // A lone lead byte would pair with the space after it into another character.
+          out[i] = scheme.NominalLength(static_cast<uint8_t>(in[i])) > 1 ? '?' : in[i];
+        }
+      } else if (flags[i] == 0 && flags[i + 1] == 0) {
+        out[i] = in[i];
+        out[i + 1] = in[i + 1];
+      }
+      i += unit;
+    }
+    return overlay;
+  }
   int32_t j = 0;
   for (int32_t i = 0; i < length;) {
     const int32_t unit = scheme.UnitLength(in, i, length);
     bool shown = true;
     for (int32_t k = 0; k < unit; ++k) shown = shown && flags[i + k] == 0;
-    if (!shown) {
-      j += scheme.UnitCells(in + i, unit);  // the blank text's spaces stay
-    } else if (double_byte && unit == 1 && i + 1 == length &&
-               scheme.NominalLength(static_cast<uint8_t>(in[i])) > 1) {
-      // A lone lead byte would pair with the space after it into another character.
-      out[j++] = '?';
-    } else {
+    if (shown) {
       for (int32_t k = 0; k < unit; ++k) out[j++] = in[i + k];
+    } else {
+      j += scheme.UnitCells(in + i, unit);  // the blank text's spaces stay
     }
     i += unit;
   }
-  // A UTF-8 overlay of wide characters is shorter than its text: the rest stays spaces, cut
-  // to the overlay length.
+  // Wide characters take fewer cells than bytes: the overlay is cut to its length.
   const int32_t overlay_length = j > kMinimumOverlayBytes ? j : kMinimumOverlayBytes;
   if (overlay_length < ByteLength(overlay)) return TextFromBytes(overlay.get(), overlay_length);
   return overlay;
