@@ -216,7 +216,8 @@ class Engine {
   // The longest of the aligned length and the lengths on the whole-suffix stack that holds at
   // least three units at g, or 0. Lengths above (kMinimumRunUnits - 1) * kMaximumUnitBytes
   // always do, so at most that many entries are tried.
-  int32_t BestWithWhole(int32_t g, int32_t aligned, const int32_t* whole, int32_t top) const {
+  [[gnu::noinline]] int32_t BestWithWhole(int32_t g, int32_t aligned, const int32_t* whole,
+                                          int32_t top) const {
     const char* run = Bytes(g);
     int32_t best = aligned > 0 && HoldsMinimumUnits(run, aligned, scheme_) ? aligned : 0;
     for (int32_t k = top - 1; k >= 0 && whole[k] > best; --k) {
@@ -280,7 +281,7 @@ class Engine {
   // that holds three units, or shorter than three bytes. Exact; the time per p is the number of
   // suffixes passed, small for text as people write it but up to the text length for texts
   // that repeat one stretch many times, so this path runs only for texts with broken sequences.
-  void MatchByScanning() {
+  [[gnu::noinline]] void MatchByScanning() {
     const Layout at = MakeLayout();
     const int32_t n = n_;
     const int32_t* const sa = sa_.data();
@@ -325,6 +326,7 @@ class Engine {
     // A whole-suffix length kept by the forward walk can be shorter than the aligned length
     // found here and yet be the longer one that holds three units.
     const bool any_lone = EndsInLoneLead(0) || EndsInLoneLead(1);
+    const bool complete = !broken_;  // the scan has found M(p) whole already
     BlockArray<int32_t> stack(static_cast<std::size_t>(n_));
     int32_t* bottom[2] = {stack.data(), stack.data() + la_};
     int32_t top[2] = {0, 0};
@@ -353,7 +355,7 @@ class Engine {
       const int side = at.Side(g);
       if (side >= 0) {
         const int other = 1 - side;
-        if (last[other] >= 0 && !broken_) {
+        if (last[other] >= 0 && complete) {
           const int32_t aligned = at.Aligned(last[other], gap[other]);
           if (aligned > match[r] && (!any_lone || HoldsMinimumUnits(Bytes(g), aligned, scheme_))) {
             match[r] = aligned;
