@@ -213,6 +213,11 @@ class Engine {
 
   const char* Bytes(int32_t g) const { return g < la_ ? a_ + g : b_ + (g - la_ - 1); }
 
+  // Out of line: the hot walks only call it where a text ends in a lead byte alone.
+  [[gnu::noinline]] bool RunHoldsMinimumUnits(int32_t g, int32_t t) const {
+    return HoldsMinimumUnits(Bytes(g), t, scheme_);
+  }
+
   // The longest of the aligned length and the lengths on the whole-suffix stack that holds at
   // least three units at g, or 0. Lengths above (kMinimumRunUnits - 1) * kMaximumUnitBytes
   // always do, so at most that many entries are tried.
@@ -357,7 +362,7 @@ class Engine {
         const int other = 1 - side;
         if (last[other] >= 0 && complete) {
           const int32_t aligned = at.Aligned(last[other], gap[other]);
-          if (aligned > match[r] && (!any_lone || HoldsMinimumUnits(Bytes(g), aligned, scheme_))) {
+          if (aligned > match[r] && (!any_lone || RunHoldsMinimumUnits(g, aligned))) {
             match[r] = aligned;
           }
         }
@@ -419,6 +424,11 @@ Text BuildOverlay(TextRef text, const ByteBuffer& covered, const UnitScheme& sch
   if (scheme.kind() != UnitSchemeKind::kUtf8) {
     // One cell per byte: every unit stays at its own byte offset.
     for (int32_t i = 0; i < length;) {
+      if (static_cast<uint8_t>(in[i]) < 0x80) {  // an ASCII byte is a unit in every scheme
+        if (flags[i] == 0) out[i] = in[i];
+        ++i;
+        continue;
+      }
       const int32_t unit = scheme.UnitLength(in, i, length);
       if (unit == 1) {
         if (flags[i] == 0) {
