@@ -1,9 +1,11 @@
 // Time per pair and peak memory of the comparison (sizes are each text's, or the pair's in all
 // where the name says so) for the input classes that matter: URL-like
-// texts, unrelated texts, long random texts, degenerate repetitions and double-byte text; and
-// the step-by-step engine at 400 bytes for the ratio.
+// texts, unrelated texts, long random texts, degenerate repetitions, double-byte text and UTF-8
+// text; and the step-by-step engine at 400 bytes for the ratio. The classes are compared in the
+// tool's own double-byte rule, the UTF-8 one in UTF-8.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -94,27 +96,70 @@ Pair HalfDoubleByte(std::size_t length) {
   return pair;
 }
 
+// Chinese ideographs (three bytes each in UTF-8) and ASCII words, about half of the bytes each,
+// lightly edited: a character replaced here and there.
+Pair MixedChineseAscii(std::size_t length) {
+  std::mt19937 random(23);
+  Pair pair;
+  while (pair.first.size() < length) {
+    if (random() % 2 == 0) {
+      const uint32_t code_point = 0x4E00 + random() % 0x800;
+      pair.first += static_cast<char>(0xE0 | (code_point >> 12));
+      pair.first += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+      pair.first += static_cast<char>(0x80 | (code_point & 0x3F));
+    } else {
+      pair.first += Random(random, "abcdefghijklmnopqrstuvwxyz", 1 + random() % 6);
+      pair.first += ' ';
+    }
+  }
+  pair.second = pair.first;
+  // Replace one ASCII letter in a thousand bytes with another: the UTF-8 stays well formed.
+  for (std::size_t i = 0; i < length / 1000; ++i) {
+    const std::size_t at = random() % length;
+    if (static_cast<unsigned char>(pair.second[at]) < 0x80 && pair.second[at] != ' ') {
+      pair.second[at] = '#';
+    }
+  }
+  return pair;
+}
+
+// The same with one ideograph in a thousand bytes of the second text cut short by an ASCII
+// letter: broken sequences, which the engine serves by a scan of suffix order.
+Pair MixedChineseAsciiBroken(std::size_t length) {
+  Pair pair = MixedChineseAscii(length);
+  std::mt19937 random(29);
+  for (std::size_t i = 0; i < length / 1000; ++i) {
+    std::size_t at = random() % length;
+    while (at + 2 < length && static_cast<unsigned char>(pair.second[at]) < 0xE0) ++at;
+    if (at + 2 < length) pair.second[at + 2] = 'x';
+  }
+  return pair;
+}
+
 // The most storage one comparison holds at once, per input byte: every block the engine, the
 // overlays and the unit lists take comes from AllocateBlock. The caller's two texts and the
 // labels' copies of the captions are not counted.
-double PeakBytesPerInputByte(const Pair& pair) {
+double PeakBytesPerInputByte(const Pair& pair, const UnitScheme& scheme) {
   ResetPeakBlockBytes();
   const std::int64_t before = LiveBlockBytes();
   CountingLabels labels;
-  CompareTexts(pair.first.c_str(), pair.second.c_str(), UnitScheme::ToolDoubleByte(), labels);
+  CompareTexts(pair.first.c_str(), pair.second.c_str(), scheme, labels);
   return static_cast<double>(PeakBlockBytes() - before) /
          static_cast<double>(pair.first.size() + pair.second.size());
 }
 
-void RunCompare(benchmark::State& state, const Pair& pair, bool measure_memory) {
+void RunCompare(benchmark::State& state, const Pair& pair, bool measure_memory,
+                const UnitScheme& scheme = UnitScheme::ToolDoubleByte()) {
   for (auto _ : state) {
     CountingLabels labels;
-    CompareTexts(pair.first.c_str(), pair.second.c_str(), UnitScheme::ToolDoubleByte(), labels);
+    CompareTexts(pair.first.c_str(), pair.second.c_str(), scheme, labels);
     benchmark::DoNotOptimize(labels.bytes);
   }
   const double input = static_cast<double>(pair.first.size() + pair.second.size());
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(input));
-  if (measure_memory) state.counters["peak_bytes_per_input_byte"] = PeakBytesPerInputByte(pair);
+  if (measure_memory) {
+    state.counters["peak_bytes_per_input_byte"] = PeakBytesPerInputByte(pair, scheme);
+  }
 }
 
 void BM_Urls10K(benchmark::State& s) {
@@ -137,6 +182,12 @@ void BM_RepeatedAgainstAlternating1M(benchmark::State& s) {
 }
 void BM_HalfDoubleByte1M(benchmark::State& s) {
   RunCompare(s, HalfDoubleByte(1 << 20), true);
+}
+void BM_Utf8ChineseAscii1M(benchmark::State& s) {
+  RunCompare(s, MixedChineseAscii(1 << 20), true, UnitScheme::Utf8());
+}
+void BM_Utf8BrokenSequences1M(benchmark::State& s) {
+  RunCompare(s, MixedChineseAsciiBroken(1 << 20), true, UnitScheme::Utf8());
 }
 // The same classes with the stated size as the pair's total rather than each text's.
 void BM_Urls10KInAll(benchmark::State& s) {
@@ -174,6 +225,8 @@ BENCHMARK(BM_RandomTenLetters10M)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_NearIdentical1M)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepeatedAgainstAlternating1M)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HalfDoubleByte1M)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Utf8ChineseAscii1M)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Utf8BrokenSequences1M)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Urls10KInAll)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Unrelated10KInAll)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RandomTenLetters1MInAll)->Unit(benchmark::kMillisecond);

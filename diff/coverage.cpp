@@ -30,8 +30,9 @@
 // finds the longest such (and, since a UTF-8 run cut short by the end can hold more units than
 // a longer one, the longest of them that holds three units). Inside a UTF-8 text, a sequence
 // broken by a byte that cannot continue it makes its lead and continuation bytes units of their
-// own, so a boundary there depends on bytes after the common prefix; such texts go to an exact
-// quadratic path instead (QuadraticCoverage).
+// own, so a boundary there depends on bytes after the common prefix, and a farther suffix can
+// give the longer run; for such texts M(p) comes from a scan of suffix order instead
+// (MatchByScanning).
 //
 // L(p) is the longest previous factor (Crochemore and Ilie, 2008) over the unit starts of one
 // text, computed with a stack of nearest smaller text positions while the suffix order is
@@ -54,7 +55,9 @@ constexpr int32_t kInfinite = std::numeric_limits<int32_t>::max();
 // count of a run of those bytes in its own text.
 bool HoldsMinimumUnits(const char* run, int32_t t, const UnitScheme& scheme) {
   if (t < kMinimumRunUnits) return false;
-  if (!scheme.HasMultiByteUnits() || t > (kMinimumRunUnits - 1) * kMaximumUnitBytes) return true;
+  // Beyond two units of the scheme's longest length a third unit has begun.
+  const int32_t longest = scheme.kind() == UnitSchemeKind::kUtf8 ? kMaximumUnitBytes : 2;
+  if (!scheme.HasMultiByteUnits() || t > (kMinimumRunUnits - 1) * longest) return true;
   int32_t units = 0;
   for (int32_t i = 0; i < t; i += scheme.UnitLength(run, i, t)) {
     if (++units >= kMinimumRunUnits) return true;
@@ -78,58 +81,6 @@ bool HasBrokenSequenceInside(const char* text, int32_t length, const UnitScheme&
   return false;
 }
 
-// The coverage of one text by the runs of the other, pair by pair: for texts whose unit
-// boundaries can depend on bytes after a common prefix (broken UTF-8 sequences), where the
-// nearest suffixes in suffix order do not decide M(p). For every pair of unit starts p of own
-// and q of other it takes their common prefix (a diagonal of the LCP table, built row by row
-// from the ends), its largest prefix ending at a boundary of other, and keeps it as M(p) when
-// it holds three units; L(p) comes from the same table of own against itself. Time
-// O(own x other + own x own), memory O(own + other): this path serves only texts with broken
-// UTF-8 sequences, which people do not type, and stays well under a second at the 10000 bytes
-// the comparison is sized for.
-void CoverByPairs(const char* own, int32_t own_length, const char* other, int32_t other_length,
-                  const UnitScheme& scheme, unsigned char* flags) {
-  BlockArray<uint8_t> own_start(static_cast<std::size_t>(own_length) + 1);
-  BlockArray<uint8_t> other_boundary(static_cast<std::size_t>(other_length) + 1);
-  own_start.Fill(0);
-  other_boundary.Fill(0);
-  for (int32_t i = 0; i < own_length; i += scheme.UnitLength(own, i, own_length)) own_start[i] = 1;
-  for (int32_t i = 0; i < other_length; i += scheme.UnitLength(other, i, other_length)) {
-    other_boundary[i] = 1;
-  }
-  other_boundary[other_length] = 1;
-  // cross[q]: LCP of own at p with other at q; self[s]: LCP of own at p with own at s < p.
-  BlockArray<int32_t> cross(static_cast<std::size_t>(other_length) + 1);
-  BlockArray<int32_t> self(static_cast<std::size_t>(own_length) + 1);
-  cross.Fill(0);
-  self.Fill(0);
-  BlockArray<int32_t> match(static_cast<std::size_t>(own_length) + 1);
-  match.Fill(0);
-  for (int32_t p = own_length - 1; p >= 0; --p) {
-    const char byte = own[p];
-    int32_t previous = 0;  // L(p)
-    for (int32_t s = 0; s < p; ++s) {
-      self[s] = own[s] == byte ? self[s + 1] + 1 : 0;
-      if (own_start[s] != 0 && self[s] > previous) previous = self[s];
-    }
-    int32_t best = 0;
-    for (int32_t q = 0; q < other_length; ++q) {
-      const int32_t l = other[q] == byte ? cross[q + 1] + 1 : 0;
-      cross[q] = l;
-      if (l <= best || other_boundary[q] == 0) continue;
-      int32_t t = l;
-      while (other_boundary[q + t] == 0) --t;
-      if (t > best && HoldsMinimumUnits(own + p, t, scheme)) best = t;
-    }
-    if (own_start[p] != 0 && best > previous) match[p] = best;
-  }
-  int32_t reach = 0;
-  for (int32_t i = 0; i < own_length; ++i) {
-    if (i + match[i] > reach) reach = i + match[i];
-    flags[i] = i < reach ? 1 : 0;
-  }
-}
-
 // Where each global position of the joined string lies.
 enum Place : uint8_t {
   kInside = 0,     // a trail byte: neither a unit start nor a boundary
@@ -151,13 +102,14 @@ class Engine {
       Clear(coverage.second);
       return coverage;
     }
-    if (HasBrokenSequenceInside(a_, la_, scheme_) || HasBrokenSequenceInside(b_, lb_, scheme_)) {
-      CoverByPairs(a_, la_, b_, lb_, scheme_, coverage.first.Data());
-      CoverByPairs(b_, lb_, a_, la_, scheme_, coverage.second.Data());
-      return coverage;
-    }
+    broken_ =
+        HasBrokenSequenceInside(a_, la_, scheme_) || HasBrokenSequenceInside(b_, lb_, scheme_);
     BuildIndex();
-    MatchForward();
+    if (broken_) {
+      MatchByScanning();
+    } else {
+      MatchForward();
+    }
     MatchBackwardAndDecide();
     // The decided lengths go from suffix order into text order, in the LCP array's place.
     BlockArray<int32_t> by_position = std::move(lcp_);
@@ -167,8 +119,11 @@ class Engine {
     }
     sa_.Reset();
     match_.Reset();
-    Sweep(a_, la_, by_position.data(), scheme_, coverage.first);
-    Sweep(b_, lb_, by_position.data() + la_ + 1, scheme_, coverage.second);
+    // Without a lead byte in either text every byte is a unit, whatever the scheme.
+    const UnitScheme bytes = UnitScheme::SingleByte(scheme_.code_page());
+    const UnitScheme& units = lead_bytes_ ? scheme_ : bytes;
+    Sweep(a_, la_, by_position.data(), units, coverage.first);
+    Sweep(b_, lb_, by_position.data() + la_ + 1, units, coverage.second);
     return coverage;
   }
 
@@ -258,10 +213,16 @@ class Engine {
 
   const char* Bytes(int32_t g) const { return g < la_ ? a_ + g : b_ + (g - la_ - 1); }
 
+  // Out of line: the hot walks only call it where a text ends in a lead byte alone.
+  [[gnu::noinline]] bool RunHoldsMinimumUnits(int32_t g, int32_t t) const {
+    return HoldsMinimumUnits(Bytes(g), t, scheme_);
+  }
+
   // The longest of the aligned length and the lengths on the whole-suffix stack that holds at
   // least three units at g, or 0. Lengths above (kMinimumRunUnits - 1) * kMaximumUnitBytes
   // always do, so at most that many entries are tried.
-  int32_t BestWithWhole(int32_t g, int32_t aligned, const int32_t* whole, int32_t top) const {
+  [[gnu::noinline]] int32_t BestWithWhole(int32_t g, int32_t aligned, const int32_t* whole,
+                                          int32_t top) const {
     const char* run = Bytes(g);
     int32_t best = aligned > 0 && HoldsMinimumUnits(run, aligned, scheme_) ? aligned : 0;
     for (int32_t k = top - 1; k >= 0 && whole[k] > best; --k) {
@@ -317,6 +278,49 @@ class Engine {
     }
   }
 
+  // M(p) for texts with broken UTF-8 sequences, where a boundary inside a common prefix can
+  // depend on the bytes after it: every other-text unit start q is a candidate with its own
+  // aligned length (the other text's real boundaries, from the place table), tried outwards
+  // from p in suffix order on both sides. The LCP with p only falls on the way, and no q beyond
+  // can give more than it, so each side stops once it is no longer than the best length found
+  // that holds three units, or shorter than three bytes. Exact; the time per p is the number of
+  // suffixes passed, small for text as people write it but up to the text length for texts
+  // that repeat one stretch many times, so this path runs only for texts with broken sequences.
+  [[gnu::noinline]] void MatchByScanning() {
+    const Layout at = MakeLayout();
+    const int32_t n = n_;
+    const int32_t* const sa = sa_.data();
+    const int32_t* const lcp = lcp_.data();
+    int32_t* const match = match_.data();
+    for (int32_t r = 0; r < n; ++r) {
+      const int32_t g = sa[r];
+      const int side = at.Side(g);
+      match[r] = 0;
+      if (side < 0) continue;
+      const int other = 1 - side;
+      const char* run = Bytes(g);
+      int32_t best = 0;
+      auto consider = [&](int32_t h, int32_t common) {
+        if (at.Side(h) != other) return;
+        const int32_t t = at.Aligned(h, common);
+        if (t > best && HoldsMinimumUnits(run, t, scheme_)) best = t;
+      };
+      int32_t common = kInfinite;
+      for (int32_t k = r; k > 0; --k) {
+        if (lcp[k] < common) common = lcp[k];
+        if (common <= best || common < kMinimumRunUnits) break;
+        consider(sa[k - 1], common);
+      }
+      common = kInfinite;
+      for (int32_t k = r + 1; k < n; ++k) {
+        if (lcp[k] < common) common = lcp[k];
+        if (common <= best || common < kMinimumRunUnits) break;
+        consider(sa[k], common);
+      }
+      match[r] = best;
+    }
+  }
+
   // Completes M(p) from the nearest other-text unit start after p in suffix order, and keeps
   // it only where the run of M(p) first occurs at p: where M(p) exceeds L(p), the longest
   // common prefix with an earlier unit start of the same text. L(p) comes from a stack of ranks
@@ -327,6 +331,7 @@ class Engine {
     // A whole-suffix length kept by the forward walk can be shorter than the aligned length
     // found here and yet be the longer one that holds three units.
     const bool any_lone = EndsInLoneLead(0) || EndsInLoneLead(1);
+    const bool complete = !broken_;  // the scan has found M(p) whole already
     BlockArray<int32_t> stack(static_cast<std::size_t>(n_));
     int32_t* bottom[2] = {stack.data(), stack.data() + la_};
     int32_t top[2] = {0, 0};
@@ -355,9 +360,9 @@ class Engine {
       const int side = at.Side(g);
       if (side >= 0) {
         const int other = 1 - side;
-        if (last[other] >= 0) {
+        if (last[other] >= 0 && complete) {
           const int32_t aligned = at.Aligned(last[other], gap[other]);
-          if (aligned > match[r] && (!any_lone || HoldsMinimumUnits(Bytes(g), aligned, scheme_))) {
+          if (aligned > match[r] && (!any_lone || RunHoldsMinimumUnits(g, aligned))) {
             match[r] = aligned;
           }
         }
@@ -396,6 +401,7 @@ class Engine {
   int32_t lb_;
   int32_t n_;
   bool lead_bytes_ = false;
+  bool broken_ = false;  // a broken UTF-8 sequence inside either text: M(p) by scanning
   BlockArray<uint8_t> place_;
   BlockArray<int32_t> sa_;
   BlockArray<int32_t> lcp_;
@@ -415,26 +421,41 @@ Text BuildOverlay(TextRef text, const ByteBuffer& covered, const UnitScheme& sch
   char* out = overlay.data();
   const char* in = text.c_str();
   const unsigned char* flags = covered.Data();
-  const bool double_byte = scheme.kind() == UnitSchemeKind::kToolDoubleByte ||
-                           scheme.kind() == UnitSchemeKind::kLeadByteTable;
+  if (scheme.kind() != UnitSchemeKind::kUtf8) {
+    // One cell per byte: every unit stays at its own byte offset.
+    for (int32_t i = 0; i < length;) {
+      if (static_cast<uint8_t>(in[i]) < 0x80) {  // an ASCII byte is a unit in every scheme
+        if (flags[i] == 0) out[i] = in[i];
+        ++i;
+        continue;
+      }
+      const int32_t unit = scheme.UnitLength(in, i, length);
+      if (unit == 1) {
+        if (flags[i] == 0) {
+          // A lone lead byte would pair with the space after it into another character.
+          out[i] = scheme.NominalLength(static_cast<uint8_t>(in[i])) > 1 ? '?' : in[i];
+        }
+      } else if (flags[i] == 0 && flags[i + 1] == 0) {
+        out[i] = in[i];
+        out[i + 1] = in[i + 1];
+      }
+      i += unit;
+    }
+    return overlay;
+  }
   int32_t j = 0;
   for (int32_t i = 0; i < length;) {
     const int32_t unit = scheme.UnitLength(in, i, length);
     bool shown = true;
     for (int32_t k = 0; k < unit; ++k) shown = shown && flags[i + k] == 0;
-    if (!shown) {
-      j += scheme.UnitCells(in + i, unit);  // the blank text's spaces stay
-    } else if (double_byte && unit == 1 && i + 1 == length &&
-               scheme.NominalLength(static_cast<uint8_t>(in[i])) > 1) {
-      // A lone lead byte would pair with the space after it into another character.
-      out[j++] = '?';
-    } else {
+    if (shown) {
       for (int32_t k = 0; k < unit; ++k) out[j++] = in[i + k];
+    } else {
+      j += scheme.UnitCells(in + i, unit);  // the blank text's spaces stay
     }
     i += unit;
   }
-  // A UTF-8 overlay of wide characters is shorter than its text: the rest stays spaces, cut
-  // to the overlay length.
+  // Wide characters take fewer cells than bytes: the overlay is cut to its length.
   const int32_t overlay_length = j > kMinimumOverlayBytes ? j : kMinimumOverlayBytes;
   if (overlay_length < ByteLength(overlay)) return TextFromBytes(overlay.get(), overlay_length);
   return overlay;

@@ -21,9 +21,8 @@ struct Coverage {
   ByteBuffer second;
 };
 
-// The fast engine: a suffix array over both texts, near-linear time and linear memory, for
-// texts whose units the scheme decides from their own bytes (see coverage.cpp for the one
-// slower case, UTF-8 texts with broken sequences).
+// The fast engine: a suffix array over both texts, near-linear time and linear memory (UTF-8
+// texts with broken sequences take a slower scan; see coverage.cpp).
 Coverage ComputeCoverage(TextRef first, TextRef second, const UnitScheme& scheme);
 
 // The overlay of a text: its units in order, each unit with no covered byte as its own bytes

@@ -133,8 +133,7 @@ int32_t UnitScheme::Utf8SequenceLength(const char* bytes, int32_t available) {
   return need;
 }
 
-int32_t UnitScheme::UnitCells(const char* unit, int32_t unit_length) const {
-  if (kind_ != UnitSchemeKind::kUtf8) return unit_length;
+int32_t UnitScheme::Utf8Cells(const char* unit, int32_t unit_length) {
   if (unit_length < 3) return 1;  // nothing below U+0800 is wide
   const auto byte = [unit](int k) { return static_cast<uint32_t>(static_cast<uint8_t>(unit[k])); };
   const uint32_t code_point =

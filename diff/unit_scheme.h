@@ -68,11 +68,14 @@ class UnitScheme {
   // The cells the unit takes in a font of half- and full-width cells, or the columns in a
   // terminal: for UTF-8 two for an East Asian wide or full-width character and one otherwise;
   // for the other schemes one per byte, as a double-byte code page's characters take.
-  int32_t UnitCells(const char* unit, int32_t unit_length) const;
+  int32_t UnitCells(const char* unit, int32_t unit_length) const {
+    return kind_ == UnitSchemeKind::kUtf8 ? Utf8Cells(unit, unit_length) : unit_length;
+  }
 
  private:
   UnitScheme(UnitSchemeKind kind, uint32_t code_page);
   static int32_t Utf8SequenceLength(const char* bytes, int32_t available);
+  static int32_t Utf8Cells(const char* unit, int32_t unit_length);
 
   UnitSchemeKind kind_;
   uint32_t code_page_;

@@ -1,5 +1,6 @@
 // Fuzz target: the fast engine must give the step-by-step procedure's coverage, and the
-// comparison must hand over two overlays of the right length, for any two texts.
+// comparison must hand over two overlays of the right length, for any two texts in any unit
+// scheme.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include "diff/compare.h"
 #include "diff/coverage.h"
 #include "diff/reference.h"
+#include "fuzz_schemes.h"
 
 namespace {
 
@@ -26,11 +28,14 @@ void Check(bool ok) {
 
 }  // namespace
 
-// The input is the two texts separated by a NUL byte; further NUL bytes are dropped.
+// The input is a byte that picks the scheme, then the two texts separated by a NUL byte;
+// further NUL bytes are dropped.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  const dorvane::UnitScheme scheme = dorvane::fuzzing::SchemeFromByte(data[0]);
   std::string texts[2];
   int which = 0;
-  for (size_t i = 0; i < size; ++i) {
+  for (size_t i = 1; i < size; ++i) {
     if (data[i] == 0) {
       which = 1;
     } else {
@@ -39,7 +44,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // The step-by-step procedure is far slower than linear; keep it to small texts.
   if (texts[0].size() > 48 || texts[1].size() > 48) return 0;
-  const dorvane::UnitScheme scheme = dorvane::UnitScheme::ToolDoubleByte();
   const dorvane::Coverage fast =
       dorvane::ComputeCoverage(texts[0].c_str(), texts[1].c_str(), scheme);
   const dorvane::Coverage slow =
@@ -53,6 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   CheckingLabels labels;
   dorvane::CompareTexts(texts[0].c_str(), texts[1].c_str(), scheme, labels);
+  // Overlays of texts this short are exactly 10000 bytes in every scheme.
   Check(labels.calls == 2 && labels.lengths[0] == 10000 && labels.lengths[1] == 10000);
   return 0;
 }

@@ -1,12 +1,14 @@
-// Fuzz target: segmentation and the unit list for any text. The units joined again give the
-// text back (each pair of empty elements standing for a TAB unit), the segmented text is the
-// text with a TAB after every unit but a lone lead byte at the end, and nothing leaks.
+// Fuzz target: segmentation and the unit list for any text in any unit scheme. The units joined
+// again give the text back (each pair of empty elements standing for a TAB unit), the segmented
+// text is the text with a TAB after every unit but a lone lead byte at the end, and nothing
+// leaks.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "core/storage.h"
 #include "diff/segment.h"
+#include "fuzz_schemes.h"
 
 namespace {
 
@@ -16,12 +18,14 @@ void Check(bool ok) {
 
 }  // namespace
 
+// The first byte picks the scheme; the text is the rest, NUL bytes dropped.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  const dorvane::UnitScheme scheme = dorvane::fuzzing::SchemeFromByte(data[0]);
   std::string text;
-  for (size_t i = 0; i < size; ++i) {
+  for (size_t i = 1; i < size; ++i) {
     if (data[i] != 0) text += static_cast<char>(data[i]);
   }
-  const dorvane::UnitScheme scheme = dorvane::UnitScheme::ToolDoubleByte();
   const std::int64_t live = dorvane::LiveBlockCount();
   {
     std::string expected;
@@ -29,12 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int32_t tabs = 0;
     for (size_t i = 0; i < text.size();) {
       const bool lead = scheme.NominalLength(static_cast<uint8_t>(text[i])) > 1;
-      const bool pair = lead && i + 1 < text.size();
-      const size_t width = pair ? 2 : 1;
+      const auto width = static_cast<size_t>(scheme.UnitLength(text.data(), static_cast<int32_t>(i),
+                                                               static_cast<int32_t>(text.size())));
+      const bool pair = width > 1;
       expected.append(text, i, width);
       ++units;
       if (!pair && text[i] == '\t') ++tabs;
-      const bool lone_last = !pair && lead;
+      const bool lone_last = !pair && lead && i + 1 == text.size();
       if (!lone_last) expected += '\t';
       i += width;
     }

@@ -1,0 +1,108 @@
+// Fuzz target for long texts (up to a few thousand bytes), where the step-by-step procedure is
+// far too slow: the fast engine against an independent check that finds the first occurrence of
+// every run through a table of common prefixes, in every unit scheme.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "diff/coverage.h"
+#include "fuzz_schemes.h"
+
+namespace {
+
+using dorvane::UnitScheme;
+
+void Check(bool ok) {
+  if (!ok) std::abort();
+}
+
+// Texts longer than this are skipped: the check's table holds one entry per pair of bytes.
+constexpr size_t kLongest = 3000;
+
+// The coverage of own by the runs of other. lcp[p][q] is the common prefix of own at p and
+// other at q. For each unit start q of other, the runs from q are its boundaries q + t with
+// three units or more; the run of length t first occurs at the first unit start p of own with
+// lcp >= t. Walking p upwards with the longest prefix claimed by earlier places, the runs
+// longer than that and up to the longest one fitting at p first occur at p.
+std::vector<uint8_t> Covered(const std::string& own, const std::string& other,
+                             const UnitScheme& scheme) {
+  const size_t n = own.size();
+  const size_t m = other.size();
+  std::vector<uint16_t> lcp((n + 1) * (m + 1), 0);
+  for (size_t p = n; p-- > 0;) {
+    for (size_t q = m; q-- > 0;) {
+      if (own[p] == other[q])
+        lcp[p * (m + 1) + q] = static_cast<uint16_t>(lcp[(p + 1) * (m + 1) + q + 1] + 1);
+    }
+  }
+  std::vector<uint8_t> own_start(n, 0);
+  for (size_t i = 0; i < n;) {
+    own_start[i] = 1;
+    i += static_cast<size_t>(
+        scheme.UnitLength(own.data(), static_cast<int32_t>(i), static_cast<int32_t>(n)));
+  }
+  // units_before[i]: unit starts of other before i, and whether i is a boundary of other.
+  std::vector<int32_t> units_before(m + 1, 0);
+  std::vector<uint8_t> boundary(m + 1, 0);
+  for (size_t i = 0; i < m;) {
+    boundary[i] = 1;
+    const auto unit = static_cast<size_t>(
+        scheme.UnitLength(other.data(), static_cast<int32_t>(i), static_cast<int32_t>(m)));
+    for (size_t k = 1; k <= unit; ++k) units_before[i + k] = units_before[i] + 1;
+    i += unit;
+  }
+  boundary[m] = 1;
+  std::vector<uint8_t> covered(n, 0);
+  for (size_t q = 0; q < m; ++q) {
+    if (boundary[q] == 0) continue;
+    size_t claimed = 0;
+    for (size_t p = 0; p < n; ++p) {
+      if (own_start[p] == 0) continue;
+      const size_t l = lcp[p * (m + 1) + q];
+      if (l <= claimed) continue;
+      size_t t = l;
+      while (boundary[q + t] == 0) --t;
+      if (t > claimed && units_before[q + t] - units_before[q] >= 3) {
+        std::memset(covered.data() + p, 1, t);
+      }
+      claimed = l;
+    }
+  }
+  return covered;
+}
+
+void CheckSide(const dorvane::ByteBuffer& got, const std::vector<uint8_t>& want) {
+  Check(got.Length() == static_cast<int32_t>(want.size()));
+  for (size_t i = 0; i < want.size(); ++i) Check((got.Data()[i] != 0) == (want[i] != 0));
+}
+
+}  // namespace
+
+// The input is a byte that picks the scheme, then the first text and, after a NUL byte, a piece
+// that the second text holds spliced into a copy of the first (so that the two share long runs
+// and differ in places). Further NUL bytes are dropped.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  const UnitScheme scheme = dorvane::fuzzing::SchemeFromByte(data[0]);
+  std::string parts[2];
+  int which = 0;
+  for (size_t i = 1; i < size; ++i) {
+    if (data[i] == 0) {
+      which = 1;
+    } else {
+      parts[which] += static_cast<char>(data[i]);
+    }
+  }
+  const std::string& first = parts[0];
+  const size_t at = (parts[1].size() * 7919) % (first.size() + 1);
+  const size_t cut = parts[1].size() % 5;  // bytes of the first text the piece replaces
+  std::string second = first.substr(0, at) + parts[1];
+  if (at + cut < first.size()) second += first.substr(at + cut);
+  if (first.size() > kLongest || second.size() > kLongest) return 0;
+  const dorvane::Coverage fast = dorvane::ComputeCoverage(first.c_str(), second.c_str(), scheme);
+  CheckSide(fast.first, Covered(first, second, scheme));
+  CheckSide(fast.second, Covered(second, first, scheme));
+  return 0;
+}
