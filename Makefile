@@ -1,7 +1,7 @@
 # The front door: set-up, build, tests, benchmarks and the tool itself.
 # Every target first installs what is missing (tools/setup.sh, idempotent).
 SHELL := /bin/bash
-.PHONY: all setup build build-native build-win32 test test-native test-win32 fuzz bench run format clean
+.PHONY: all setup build build-native build-win32 test test-native test-win32 test-big fuzz bench run format clean
 
 all: build
 
@@ -27,6 +27,12 @@ test-native: build-native
 # waits for the server's system processes to let go of ctest's output pipe.
 test-win32: build-win32
 	@tools/with-display bash -c 'tools/e2e-wine-warm && ctest --preset win32 -j2'
+
+# Large texts in the window in full: ten Compares of one 16 MiB pair in a row, then four of
+# 16 MiB and 1 MiB pairs in turn (the win32 tests run three and two of them).
+test-big: build-win32
+	@tools/with-display bash -c 'tools/e2e-wine-warm && DORVANE_BIG_SAME=10 \
+	  DORVANE_BIG_ALTERNATING=4 tools/e2e-big build/win32/Dorvane.exe build/win32/tests/app/dorvane_big.exe'
 
 # A short run of each fuzz target: the fast engine against the reference, and segmentation.
 fuzz: setup

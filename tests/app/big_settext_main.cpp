@@ -3,10 +3,11 @@
 //   dorvane_big settext           sends the first box a WM_SETTEXT of 1 MiB; the window must keep
 //                                 answering and both texts must stay as they were (or the box
 //                                 take the new text whole)
-//   dorvane_big compares S A      pastes a pair of 16 MiB texts and presses Compare S times in a
+//   dorvane_big compares S A [M]  pastes a pair of 16 MiB texts and presses Compare S times in a
 //                                 row, then A times more with pairs of 16 MiB and 1 MiB in turn;
 //                                 each Compare must complete and the window answer after it;
-//                                 at the end both boxes must still hold the texts pasted last
+//                                 at the end both boxes must still hold the texts pasted last;
+//                                 M names another size than 16 MiB for the large pairs
 // Each line of output is one step and its figures; a line starting with FAIL is a failure, and
 // the exit code is 1 after any failure. The texts go in through the clipboard (WM_PASTE) and
 // come back through it (WM_COPY): Wine passes texts that large that way but not in a message.
@@ -28,7 +29,7 @@ constexpr int kEdit[] = {0x160100B3, 0x160100B4};
 constexpr int kLabel[] = {0x160100E7, 0x160100E8};
 constexpr int kCompareButton = 0x160100B5;
 
-constexpr std::size_t kBig = 16u << 20;
+std::size_t g_big = 16u << 20;  // the large pair's size; another may be named to find limits
 constexpr std::size_t kSmall = 1u << 20;
 // A Compare of 16 MiB texts takes seconds under Wine; this bounds a hang, not the speed.
 constexpr DWORD kCompareLimitMs = 300000;
@@ -219,25 +220,24 @@ void CheckTexts(const std::string& first, const std::string& second) {
 
 void RunCompares(int same, int alternating) {
   std::string first, second;
-  MakeTexts(kBig, 1, &first, &second);
+  MakeTexts(g_big, 1, &first, &second);
   if (!Paste(0, first) || !Paste(1, second)) {
-    Fail("the 16 MiB texts could not be pasted");
+    Fail("the large texts could not be pasted");
     return;
   }
   char name[64];
   for (int i = 1; i <= same && g_failures == 0; ++i) {
-    std::snprintf(name, sizeof name, "16 MiB pair, Compare %d of %d", i, same);
+    std::snprintf(name, sizeof name, "%zu MiB pair, Compare %d of %d", g_big >> 20, i, same);
     CompareOnce(name);
   }
   for (int i = 1; i <= alternating && g_failures == 0; ++i) {
-    const std::size_t size = i % 2 == 1 ? kSmall : kBig;
+    const std::size_t size = i % 2 == 1 ? kSmall : g_big;
     MakeTexts(size, static_cast<std::uint32_t>(100 + i), &first, &second);
     if (!Paste(0, first) || !Paste(1, second)) {
       Fail("a pair could not be pasted");
       return;
     }
-    std::snprintf(name, sizeof name, "%s pair %d of %d", size == kBig ? "16 MiB" : "1 MiB", i,
-                  alternating);
+    std::snprintf(name, sizeof name, "%zu MiB pair %d of %d", size >> 20, i, alternating);
     CompareOnce(name);
   }
   if (g_failures == 0) {
@@ -297,10 +297,11 @@ int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "settext") {
     RunSetText();
-  } else if (mode == "compares" && argc == 4) {
+  } else if (mode == "compares" && (argc == 4 || argc == 5)) {
+    if (argc == 5) g_big = static_cast<std::size_t>(std::atoi(argv[4])) << 20;
     RunCompares(std::atoi(argv[2]), std::atoi(argv[3]));
   } else {
-    std::fprintf(stderr, "usage: dorvane_big settext | compares SAME ALTERNATING\n");
+    std::fprintf(stderr, "usage: dorvane_big settext | compares SAME ALTERNATING [MIB]\n");
     return 2;
   }
   return g_failures > 0 ? 1 : 0;
