@@ -114,11 +114,11 @@ void RunMessageLoop() {
   MSG message{};
   // GetMessageA yields -1 when it fails to hand over a message, which happens without any fault
   // of the tool: Wine, for one, fails so on a message that another process sends with more data
-  // than the system passes on (a WM_SETTEXT of 1 MiB). That is no reason to end: ending, or a
-  // fatal report, would throw away the two texts in the boxes. So the loop keeps serving, and
-  // only the quit message ends it. While the failures go on without a message in between, the
-  // loop waits a little after each, so that a failure that does not go away costs almost no
-  // processor while the window keeps answering whatever does arrive.
+  // than the system passes on (a WM_SETTEXT of 1 MiB), until the sender gives up waiting; then
+  // the loop gets messages again and the box has kept its text. Ending there, or a fatal report,
+  // would throw away the two texts in the boxes. So the loop keeps serving, and only the quit
+  // message ends it. While the failures go on without a message in between, the loop pauses
+  // after each, so that a failure that lasts costs almost no processor.
   int failures = 0;
   for (;;) {
     const BOOL got = g_get_message(&message, nullptr, 0, 0);

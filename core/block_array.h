@@ -17,9 +17,11 @@
 namespace dorvane {
 
 // Arrays of this many bytes or more take pages of their own. 64 KiB is the granularity in which
-// Windows hands out address space (every page reservation starts on a 64 KiB boundary), so a
-// page block of that size wastes none of it, and the system call costs little next to filling
-// that many bytes; the heap reuses holes of smaller blocks well.
+// Windows hands out address space (every reservation starts on a 64 KiB boundary): a smaller
+// page block would still take a whole 64 KiB stretch, a larger one loses at most the rest of its
+// last stretch (the guard page included), less in proportion the larger it is. From that size on
+// the system call also costs little next to filling the array; below it the heap reuses the
+// holes well.
 inline constexpr std::size_t kPageArrayBytes = 64 * 1024;
 
 template <typename T>
