@@ -242,7 +242,7 @@ void RunCompares(int same, int alternating) {
   }
   if (g_failures == 0) {
     CheckTexts(first, second);
-    Say("texts intact after the compares");
+    if (g_failures == 0) Say("texts intact after the compares");
   }
 }
 
