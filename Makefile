@@ -7,7 +7,7 @@
 SHELL := /bin/bash
 PREFIX ?= /usr/local
 .PHONY: all setup build build-release build-asan build-win32 test test-asan test-release test-win32 \
-        fuzz bench run dist install format clean build-native test-native
+        test-big fuzz bench run dist install format clean build-native test-native
 
 all: build
 
@@ -48,6 +48,12 @@ test-release: build-release
 # waits for the server's system processes to let go of ctest's output pipe.
 test-win32: build-win32
 	@tools/with-display bash -c 'tools/e2e-wine-warm && ctest --preset win32 -j2'
+
+# Large texts in the window in full: ten Compares of one 16 MiB pair in a row, then four of
+# 16 MiB and 1 MiB pairs in turn (the win32 tests run three and two of them).
+test-big: build-win32
+	@tools/with-display bash -c 'tools/e2e-wine-warm && DORVANE_BIG_SAME=10 \
+	  DORVANE_BIG_ALTERNATING=4 tools/e2e-big build/win32/Dorvane.exe build/win32/tests/app/dorvane_big.exe'
 
 # A short run of each fuzz target: the fast engine against the reference, and segmentation.
 fuzz: setup

@@ -16,6 +16,7 @@ bool g_loop_entered = false;
 bool g_descriptions_ready = false;
 bool g_classes_registered = false;
 int g_quit_code = 0;
+MessageGetter g_get_message = &GetMessageA;
 void (*g_exit_observer)() = nullptr;
 void (*g_loaded_observer)(HWND) = nullptr;
 // The windows LoadWindow made; the tool has one, the main window.
@@ -103,17 +104,36 @@ void HandleLoopMessage(const MSG& message) {
   DispatchMessageA(&message);
 }
 
+void SetMessageGetter(MessageGetter getter) {
+  g_get_message = getter != nullptr ? getter : &GetMessageA;
+}
+
 void RunMessageLoop() {
   g_loop_entered = true;
   if (!ToolWindowExists()) return;
   MSG message{};
+  // GetMessageA yields -1 when it fails to hand over a message, which happens without any fault
+  // of the tool: Wine, for one, fails so on a message that another process sends with more data
+  // than the system passes on (a WM_SETTEXT of 1 MiB), until the sender gives up waiting; then
+  // the loop gets messages again and the box has kept its text. Ending there, or a fatal report,
+  // would throw away the two texts in the boxes. So the loop keeps serving, and only the quit
+  // message ends it. While the failures go on without a message in between, the loop pauses
+  // after each, so that a failure that lasts costs almost no processor.
+  int failures = 0;
   for (;;) {
-    const BOOL got = GetMessageA(&message, nullptr, 0, 0);
+    const BOOL got = g_get_message(&message, nullptr, 0, 0);
     if (got == 0) {
       g_quit_code = static_cast<int>(message.wParam);
       return;
     }
-    if (got == -1) return;
+    if (got == -1) {
+      if (++failures >= kLoopFailuresBeforeWaiting) {
+        // A plain sleep: a wait for input could return at once, the failed message being input.
+        Sleep(kLoopFailureWaitMs);
+      }
+      continue;
+    }
+    failures = 0;
     HandleLoopMessage(message);
   }
 }

@@ -20,8 +20,19 @@ void ProgramExit();
 // Makes the window of this number from its description; a fatal report when it cannot.
 void LoadWindow(std::uint32_t number);
 // Takes and dispatches messages until the quit message; returns at once when no window of the
-// tool exists.
+// tool exists. A failed retrieval (-1) does not end it; see kLoopFailuresBeforeWaiting.
 void RunMessageLoop();
+
+// Failed retrievals in a row that the loop retries at once; from then on it waits
+// kLoopFailureWaitMs before each further try. A passing failure is retried without delay; one
+// that persists costs 20 tries a second instead of a busy processor, and the window answers
+// again within that time once it passes.
+inline constexpr int kLoopFailuresBeforeWaiting = 8;
+inline constexpr DWORD kLoopFailureWaitMs = 50;
+
+// The GetMessageA the loop calls; a test puts in one that fails. Null restores GetMessageA.
+using MessageGetter = BOOL(WINAPI*)(LPMSG message, HWND window, UINT first, UINT last);
+void SetMessageGetter(MessageGetter getter);
 // One message of the loop: offered for pre-translation to the window it is addressed to and
 // its parents up to the main window, then translated and dispatched unless consumed.
 void HandleLoopMessage(const MSG& message);

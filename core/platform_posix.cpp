@@ -1,7 +1,10 @@
-// The platform layer on systems other than Windows: the C heap and standard error.
+// The platform layer on systems other than Windows: the C heap, whole pages from mmap and
+// standard error.
 #include <malloc.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -19,6 +22,27 @@ void HeapRelease(void* block) noexcept {
 
 std::size_t HeapBlockSize(const void* block) noexcept {
   return malloc_usable_size(const_cast<void*>(block));
+}
+
+std::size_t PageSize() noexcept {
+  return static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+void* MapPages(std::size_t bytes) noexcept {
+  const std::size_t guard = PageSize();
+  if (bytes > SIZE_MAX - guard) return nullptr;
+  void* base =
+      mmap(nullptr, bytes + guard, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (base == MAP_FAILED) return nullptr;
+  if (mprotect(static_cast<char*>(base) + bytes, guard, PROT_NONE) != 0) {
+    munmap(base, bytes + guard);
+    return nullptr;
+  }
+  return base;
+}
+
+void UnmapPages(void* base, std::size_t bytes) noexcept {
+  munmap(base, bytes + PageSize());
 }
 
 void ShowFatalMessage(const char* message) noexcept {

@@ -1,5 +1,8 @@
-// The platform layer on Windows: the process heap, an error message box and ExitProcess.
+// The platform layer on Windows: the process heap, whole pages from VirtualAlloc, an error
+// message box and ExitProcess.
 #include <windows.h>
+
+#include <cstdint>
 
 #include "core/platform.h"
 
@@ -15,6 +18,30 @@ void HeapRelease(void* block) noexcept {
 
 std::size_t HeapBlockSize(const void* block) noexcept {
   return HeapSize(GetProcessHeap(), 0, block);
+}
+
+std::size_t PageSize() noexcept {
+  SYSTEM_INFO info;
+  GetSystemInfo(&info);
+  return info.dwPageSize;
+}
+
+void* MapPages(std::size_t bytes) noexcept {
+  // The guard page is reserved and never committed, so any access to it faults.
+  const std::size_t guard = PageSize();
+  if (bytes > SIZE_MAX - guard) return nullptr;
+  void* base = VirtualAlloc(nullptr, bytes + guard, MEM_RESERVE, PAGE_NOACCESS);
+  if (base == nullptr) return nullptr;
+  if (VirtualAlloc(base, bytes, MEM_COMMIT, PAGE_READWRITE) == nullptr) {
+    VirtualFree(base, 0, MEM_RELEASE);
+    return nullptr;
+  }
+  return base;
+}
+
+void UnmapPages(void* base, std::size_t /*bytes*/) noexcept {
+  // The whole reservation at once, guard page included: no piece of it stays behind.
+  VirtualFree(base, 0, MEM_RELEASE);
 }
 
 void ShowFatalMessage(const char* message) noexcept {

@@ -1,4 +1,5 @@
-// Storage on top of the platform heap, with the literal pool that release never touches.
+// Storage on top of the platform heap and the system's pages, with the literal pool that release
+// never touches.
 #include "core/storage.h"
 
 #include <cstdint>
@@ -19,27 +20,76 @@ std::int64_t g_peak_bytes = 0;
 // integer, as the values promise.
 constexpr std::size_t kMaxBlock = static_cast<std::size_t>(INT32_MAX);
 
-}  // namespace
-
-void* AllocateBlock(std::size_t n) {
+// The injected failure, when one is due: every allocation, heap or pages, counts.
+void CountAllocation(std::size_t n) {
   if (g_fail_after == 0) {
     g_fail_after = -1;
     FatalReport(Failure::kOutOfMemory, n);
   }
   if (g_fail_after > 0) --g_fail_after;
+}
+
+void CountGiven(std::size_t bytes) {
+  ++g_live_blocks;
+  g_live_bytes += static_cast<std::int64_t>(bytes);
+  if (g_live_bytes > g_peak_bytes) g_peak_bytes = g_live_bytes;
+}
+
+void CountReleased(std::size_t bytes) {
+  --g_live_blocks;
+  g_live_bytes -= static_cast<std::int64_t>(bytes);
+}
+
+std::size_t Page() {
+  static const std::size_t page = platform::PageSize();
+  return page;
+}
+
+// The whole pages that hold a block of n bytes; an empty block takes one byte, so that it has an
+// address of its own inside its pages.
+std::size_t Used(std::size_t n) {
+  return n == 0 ? 1 : n;
+}
+std::size_t PageSpan(std::size_t n) {
+  return (Used(n) + Page() - 1) & ~(Page() - 1);
+}
+
+}  // namespace
+
+void* AllocateBlock(std::size_t n) {
+  CountAllocation(n);
   void* block = n <= kMaxBlock ? platform::HeapAllocate(n) : nullptr;
   if (block == nullptr) FatalReport(Failure::kOutOfMemory, n);
-  ++g_live_blocks;
-  g_live_bytes += static_cast<std::int64_t>(platform::HeapBlockSize(block));
-  if (g_live_bytes > g_peak_bytes) g_peak_bytes = g_live_bytes;
+  CountGiven(platform::HeapBlockSize(block));
   return block;
 }
 
 void ReleaseBlock(const void* block) {
   if (block == nullptr || IsLiteral(block)) return;
-  --g_live_blocks;
-  g_live_bytes -= static_cast<std::int64_t>(platform::HeapBlockSize(block));
+  CountReleased(platform::HeapBlockSize(block));
   platform::HeapRelease(const_cast<void*>(block));
+}
+
+void* AllocatePages(std::size_t n, std::size_t alignment) {
+  CountAllocation(n);
+  const std::size_t span = n <= kMaxBlock ? PageSpan(n) : 0;
+  void* base = span != 0 ? platform::MapPages(span) : nullptr;
+  if (base == nullptr) FatalReport(Failure::kOutOfMemory, n);
+  CountGiven(span);
+  // The base is page-aligned, so aligning the offset aligns the block; the block ends less
+  // than `alignment` bytes before the guard page.
+  const std::size_t offset = (span - Used(n)) & ~(alignment - 1);
+  return static_cast<char*>(base) + offset;
+}
+
+void ReleasePages(const void* block, std::size_t n) {
+  if (block == nullptr) return;
+  const std::size_t span = PageSpan(n);
+  const auto address = reinterpret_cast<std::uintptr_t>(block);
+  // The offset is below a page: the base is the page the block starts in.
+  void* base = reinterpret_cast<void*>(address & ~(Page() - 1));
+  CountReleased(span);
+  platform::UnmapPages(base, span);
 }
 
 bool IsLiteral(const void* block) {

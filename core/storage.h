@@ -1,4 +1,5 @@
-// Storage blocks: every text, byte buffer and array record lives in a block from here.
+// Storage blocks: every text, byte buffer and array record lives in a block from here, on the
+// process heap; the large work arrays of the comparison take whole pages of the system instead.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +15,19 @@ void* AllocateBlock(std::size_t n);
 // Gives a block back. Null and the literals in constant data are left alone.
 void ReleaseBlock(const void* block);
 
+// A block of n bytes on pages of its own, straight from the system and not from the heap, for a
+// large work array that lives for one step of a comparison: given back whole by ReleasePages, it
+// leaves no hole behind in the heap, so repeated comparisons of large texts do not cut the
+// address space into pieces too small for the next one. The block starts at a multiple of
+// `alignment` (a power of two no larger than a page) and ends as close before a page that
+// faults on any access as that alignment allows, so an overrun stops the process at once. The
+// bytes are zero. Exhausted memory, the counters and the failure injection work as for
+// AllocateBlock; the live bytes count whole pages.
+void* AllocatePages(std::size_t n, std::size_t alignment);
+
+// Gives back a block from AllocatePages; n is the size it was asked for. Null is left alone.
+void ReleasePages(const void* block, std::size_t n);
+
 // True for a reference into the literal pool (see text.h), which is never released.
 bool IsLiteral(const void* block);
 
@@ -21,7 +35,7 @@ bool IsLiteral(const void* block);
 // heap were exhausted. A negative value switches the injection off.
 void InjectAllocationFailure(std::int64_t successes);
 
-// Test hook: the number of blocks given and not yet released.
+// Test hook: the number of blocks (heap and page blocks) given and not yet released.
 std::int64_t LiveBlockCount();
 
 // Statistics for the benchmarks: the bytes of the blocks given and not yet released, and the

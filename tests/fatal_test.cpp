@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/block_array.h"
 #include "core/fatal.h"
 #include "core/services.h"
 #include "core/storage.h"
@@ -79,6 +80,33 @@ TEST_F(FatalDeathTest, NoExitCallbackRunsAfterAFatalReport) {
 
 TEST_F(FatalDeathTest, AnUnsatisfiableSizeIsExhaustedMemory) {
   EXPECT_EXIT(AllocateBlock(static_cast<std::size_t>(INT32_MAX) + 1),
+              ::testing::ExitedWithCode(testing::kFatalExitSeen), "2147483648 bytes");
+}
+
+// The work arrays on pages of their own fail as the heap's blocks do, and count for the
+// injected failure like any other allocation.
+TEST_F(FatalDeathTest, ExhaustedMemoryForPagesIsTheSameReport) {
+  struct Case {
+    const char* name;
+    std::int64_t successes;
+    const char* expected;
+  } cases[] = {
+      {"the page block itself", 0, "out of memory .4194304 bytes"},
+      {"the heap block after a page block", 1, "out of memory .10 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EXIT(
+        {
+          RegisterExitCallback(&ExitWith42);
+          InjectAllocationFailure(c.successes);
+          const BlockArray<std::int32_t> work(1u << 20);
+          const Text text = BlankText(9);
+          std::fprintf(stderr, "returned %p\n", static_cast<const void*>(text.get()));
+        },
+        ::testing::ExitedWithCode(testing::kFatalExitSeen), c.expected);
+  }
+  EXPECT_EXIT(AllocatePages(static_cast<std::size_t>(INT32_MAX) + 1, 4),
               ::testing::ExitedWithCode(testing::kFatalExitSeen), "2147483648 bytes");
 }
 
