@@ -11,7 +11,7 @@
 #include "cli/encoding.h"
 #include "cli/error.h"
 #include "cli/input.h"
-#include "core/array.h"
+#include "core/byte_buffer.h"
 #include "diff/compare.h"
 #include "diff/coverage.h"
 #include "diff/samples.h"

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "core/array.h"
+#include "diff/reference/array.h"
 #include "core/storage.h"
 #include "test_support.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "diff/coverage.h"
-#include "diff/reference.h"
+#include "diff/reference/reference.h"
 #include "diff/unit_scheme.h"
 #include "test_support.h"
 

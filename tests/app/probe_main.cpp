@@ -123,7 +123,7 @@ void DrainMessages() {
 }
 
 struct NoLabels final : dorvane::LabelCaptions {
-  void SetLabelCaption(dorvane::OverlayLabel, const dorvane::Text&) override {}
+  void SetLabelCaption(dorvane::Side, const dorvane::Text&) override {}
 };
 
 void RunBench(HWND main_window) {

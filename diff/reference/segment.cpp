@@ -1,5 +1,5 @@
 // Segmentation: the copy loop that writes a separator after every unit, and the split.
-#include "diff/segment.h"
+#include "diff/reference/segment.h"
 
 #include <cstring>
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "core/array.h"
 #include "core/text.h"
+#include "diff/reference/array.h"
 #include "diff/unit_scheme.h"
 
 namespace dorvane {
