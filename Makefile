@@ -7,7 +7,8 @@
 SHELL := /bin/bash
 PREFIX ?= /usr/local
 .PHONY: all setup build build-release build-asan build-win32 test test-asan test-release test-win32 \
-        test-big fuzz bench run dist install format clean build-native test-native
+        test-big fuzz bench run dist install format format-check lint clean build-native \
+        test-native
 
 all: build
 
@@ -35,7 +36,7 @@ build-native: build-asan
 test-native: test-asan
 
 # The tests of all three builds and a short fuzzing run; the benchmarks' build is make bench's.
-test: test-asan test-release test-win32 fuzz
+test: format-check lint test-asan test-release test-win32 fuzz
 
 test-asan: build-asan
 	@ctest --preset asan -j2
@@ -86,6 +87,21 @@ install: build-release
 format:
 	@tools/setup.sh format
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+# The tree as clang-format leaves it: fails on any file it would change, and changes none.
+format-check:
+	@tools/setup.sh format
+	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
+
+# clang-tidy with the checks of .clang-tidy over the sanitizer build's compile database, for
+# core/, diff/ and cli/ (the Windows-only files included, through the Windows build's database
+# when it is there). The window (app/) is checked by the cross compiler's warnings alone: the
+# clang front end of clang-tidy cannot parse the mingw-w64 C++ library headers of the Windows
+# build cleanly.
+lint:
+	@tools/setup.sh format
+	@cmake --preset asan >/dev/null
+	@tools/run-lint
 
 clean:
 	rm -rf build

@@ -22,7 +22,7 @@ namespace dorvane {
 // last stretch (the guard page included), less in proportion the larger it is. From that size on
 // the system call also costs little next to filling the array; below it the heap reuses the
 // holes well.
-inline constexpr std::size_t kPageArrayBytes = 64 * 1024;
+inline constexpr std::size_t kPageArrayBytes = std::size_t{64} * 1024;
 
 // The handle of a work array: its items and how many. The count says where the block came
 // from, since it is set together with the block.
