@@ -93,11 +93,11 @@ format-check:
 	@tools/setup.sh format
 	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
 
-# clang-tidy with the checks of .clang-tidy over the sanitizer build's compile database, for
-# core/, diff/ and cli/ (the Windows-only files included, through the Windows build's database
-# when it is there). The window (app/) is checked by the cross compiler's warnings alone: the
-# clang front end of clang-tidy cannot parse the mingw-w64 C++ library headers of the Windows
-# build cleanly.
+# clang-tidy with the checks of .clang-tidy over core/, diff/ and cli/: the native files through
+# the sanitizer build's compile database, the Windows-only ones through the Windows build's (when
+# configured) for the cross compiler's target. The window (app/) parses the same way and is
+# checked with `tools/run-lint --app`; it is left out here while its one finding waits for the
+# window's restructuring.
 lint:
 	@tools/setup.sh format
 	@cmake --preset asan >/dev/null
