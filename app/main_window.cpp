@@ -386,8 +386,7 @@ const ControlDescription* MainWindow::DescriptionOf(HWND control) const {
 }
 
 TransLabel* MainWindow::Label(Side label) const {
-  return TransLabel::FromHandle(
-      Control(label == Side::kFirst ? kLabel1Number : kLabel2Number));
+  return TransLabel::FromHandle(Control(label == Side::kFirst ? kLabel1Number : kLabel2Number));
 }
 
 void MainWindow::SetLabelCaption(Side label, const Text& caption) {

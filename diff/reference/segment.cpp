@@ -1,4 +1,5 @@
-// Segmentation: the copy loop that writes a separator after every unit, and the split.
+// The step-by-step segmentation: the copy loop that writes a separator after every unit, and
+// the split.
 #include "diff/reference/segment.h"
 
 #include <cstring>

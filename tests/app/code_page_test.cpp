@@ -99,8 +99,8 @@ TEST_P(CaptionTest, CutAsTheCodePageCutsTexts) {
   SetWindowTextA(edit1(), expected.first);
   SetWindowTextA(edit2(), expected.second);
   Compare();
-  for (const auto& [label, wanted] : {std::pair{Side::kFirst, expected.caption1},
-                                      std::pair{Side::kSecond, expected.caption2}}) {
+  for (const auto& [label, wanted] :
+       {std::pair{Side::kFirst, expected.caption1}, std::pair{Side::kSecond, expected.caption2}}) {
     const std::string caption = main_->Label(label)->caption().c_str();
     ASSERT_EQ(caption.size(), 10000u);
     const std::string head(wanted);
@@ -182,8 +182,8 @@ TEST_F(Utf8WindowTest, OverlaysInCells) {
   };
   for (const Case& c : cases) {
     CompareTexts(c.first, c.second, utf8_->scheme(), *utf8_);
-    for (const auto& [label, wanted] : {std::pair{Side::kFirst, c.caption1},
-                                        std::pair{Side::kSecond, c.caption2}}) {
+    for (const auto& [label, wanted] :
+         {std::pair{Side::kFirst, c.caption1}, std::pair{Side::kSecond, c.caption2}}) {
       const std::string caption = utf8_->Label(label)->caption().c_str();
       const std::string head(wanted);
       EXPECT_EQ(caption.substr(0, head.size()), head) << c.first;

@@ -292,8 +292,7 @@ TEST_F(WindowTest, CompareOfEmptyBoxesGivesSpacesOnly) {
   Compare();
   const std::string first = main_->Label(Side::kFirst)->caption().c_str();
   EXPECT_EQ(first, std::string(10000, ' '));
-  EXPECT_EQ(std::string(main_->Label(Side::kSecond)->caption().c_str()),
-            std::string(10000, ' '));
+  EXPECT_EQ(std::string(main_->Label(Side::kSecond)->caption().c_str()), std::string(10000, ' '));
   EXPECT_TRUE(IsWindowVisible(label1()));
 }
 
