@@ -36,7 +36,7 @@ build-native: build-asan
 test-native: test-asan
 
 # The tests of all three builds and a short fuzzing run; the benchmarks' build is make bench's.
-test: format-check lint test-asan test-release test-win32 fuzz
+test: format-check test-asan test-release test-win32 lint fuzz
 
 test-asan: build-asan
 	@ctest --preset asan -j2
