@@ -7,7 +7,8 @@
 SHELL := /bin/bash
 PREFIX ?= /usr/local
 .PHONY: all setup build build-release build-asan build-win32 test test-asan test-release test-win32 \
-        test-big fuzz bench run dist install format clean build-native test-native
+        test-big fuzz bench run dist install format format-check lint clean build-native \
+        test-native
 
 all: build
 
@@ -35,7 +36,7 @@ build-native: build-asan
 test-native: test-asan
 
 # The tests of all three builds and a short fuzzing run; the benchmarks' build is make bench's.
-test: test-asan test-release test-win32 fuzz
+test: format-check test-asan test-release test-win32 lint fuzz
 
 test-asan: build-asan
 	@ctest --preset asan -j2
@@ -86,6 +87,21 @@ install: build-release
 format:
 	@tools/setup.sh format
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+# The tree as clang-format leaves it: fails on any file it would change, and changes none.
+format-check:
+	@tools/setup.sh format
+	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
+
+# clang-tidy with the checks of .clang-tidy over core/, diff/ and cli/: the native files through
+# the sanitizer build's compile database, the Windows-only ones through the Windows build's (when
+# configured) for the cross compiler's target. The window (app/) parses the same way and is
+# checked with `tools/run-lint --app`; it is left out here while its one finding waits for the
+# window's restructuring.
+lint:
+	@tools/setup.sh format
+	@cmake --preset asan >/dev/null
+	@tools/run-lint
 
 clean:
 	rm -rf build

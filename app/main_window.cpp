@@ -385,12 +385,11 @@ const ControlDescription* MainWindow::DescriptionOf(HWND control) const {
   return slot != nullptr ? slot->description : nullptr;
 }
 
-TransLabel* MainWindow::Label(OverlayLabel label) const {
-  return TransLabel::FromHandle(
-      Control(label == OverlayLabel::kFirst ? kLabel1Number : kLabel2Number));
+TransLabel* MainWindow::Label(Side label) const {
+  return TransLabel::FromHandle(Control(label == Side::kFirst ? kLabel1Number : kLabel2Number));
 }
 
-void MainWindow::SetLabelCaption(OverlayLabel label, const Text& caption) {
+void MainWindow::SetLabelCaption(Side label, const Text& caption) {
   if (TransLabel* target = Label(label)) target->SetCaption(caption);
 }
 

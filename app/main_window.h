@@ -58,9 +58,9 @@ class MainWindow final : public LabelCaptions, public ControlEvents {
   HWND Control(std::uint32_t number) const;
   // The description of a control window of this window; null for any other window.
   const ControlDescription* DescriptionOf(HWND control) const;
-  TransLabel* Label(OverlayLabel label) const;
+  TransLabel* Label(Side label) const;
 
-  void SetLabelCaption(OverlayLabel label, const Text& caption) override;
+  void SetLabelCaption(Side label, const Text& caption) override;
   void OnControlEvent(HWND control, EventCode code, POINT at, int modifiers) override;
 
   // Looks at a message before the control it is addressed to; true when it is consumed.

@@ -13,16 +13,10 @@
 
 #include "core/storage.h"
 #include "diff/compare.h"
-#include "diff/reference.h"
+#include "diff/reference/reference.h"
 
 namespace dorvane {
 namespace {
-
-class CountingLabels final : public LabelCaptions {
- public:
-  void SetLabelCaption(OverlayLabel, const Text& caption) override { bytes += ByteLength(caption); }
-  std::int64_t bytes = 0;
-};
 
 struct Pair {
   std::string first;
@@ -137,13 +131,12 @@ Pair MixedChineseAsciiBroken(std::size_t length) {
 }
 
 // The most storage one comparison holds at once, per input byte: every block the engine, the
-// overlays and the unit lists take comes from AllocateBlock. The caller's two texts and the
-// labels' copies of the captions are not counted.
+// overlays and the unit lists take comes from AllocateBlock. The caller's two texts are not
+// counted.
 double PeakBytesPerInputByte(const Pair& pair, const UnitScheme& scheme) {
   ResetPeakBlockBytes();
   const std::int64_t before = LiveBlockBytes();
-  CountingLabels labels;
-  CompareTexts(pair.first.c_str(), pair.second.c_str(), scheme, labels);
+  const Overlays overlays = CompareOverlays(pair.first.c_str(), pair.second.c_str(), scheme);
   return static_cast<double>(PeakBlockBytes() - before) /
          static_cast<double>(pair.first.size() + pair.second.size());
 }
@@ -151,9 +144,8 @@ double PeakBytesPerInputByte(const Pair& pair, const UnitScheme& scheme) {
 void RunCompare(benchmark::State& state, const Pair& pair, bool measure_memory,
                 const UnitScheme& scheme = UnitScheme::ToolDoubleByte()) {
   for (auto _ : state) {
-    CountingLabels labels;
-    CompareTexts(pair.first.c_str(), pair.second.c_str(), scheme, labels);
-    benchmark::DoNotOptimize(labels.bytes);
+    const Overlays overlays = CompareOverlays(pair.first.c_str(), pair.second.c_str(), scheme);
+    benchmark::DoNotOptimize(overlays.first.get());
   }
   const double input = static_cast<double>(pair.first.size() + pair.second.size());
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(input));
@@ -211,10 +203,9 @@ void BM_Fast400(benchmark::State& s) {
 void BM_StepByStep400(benchmark::State& state) {
   const Pair pair = NearIdentical(400);
   for (auto _ : state) {
-    CountingLabels labels;
-    CompareTextsReference(pair.first.c_str(), pair.second.c_str(), UnitScheme::ToolDoubleByte(),
-                          labels);
-    benchmark::DoNotOptimize(labels.bytes);
+    const Overlays overlays = CompareTextsReference(pair.first.c_str(), pair.second.c_str(),
+                                                    UnitScheme::ToolDoubleByte());
+    benchmark::DoNotOptimize(overlays.first.get());
   }
 }
 
@@ -236,10 +227,10 @@ BENCHMARK(BM_Fast400)->Unit(benchmark::kMicrosecond);
 void BM_StepByStepExtending400(benchmark::State& state) {
   const Pair pair = NearIdentical(400);
   for (auto _ : state) {
-    CountingLabels labels;
-    CompareTextsReference(pair.first.c_str(), pair.second.c_str(), UnitScheme::ToolDoubleByte(),
-                          labels, RunBuilding::kExtending);
-    benchmark::DoNotOptimize(labels.bytes);
+    const Overlays overlays =
+        CompareTextsReference(pair.first.c_str(), pair.second.c_str(), UnitScheme::ToolDoubleByte(),
+                              RunBuilding::kExtending);
+    benchmark::DoNotOptimize(overlays.first.get());
   }
 }
 

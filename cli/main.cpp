@@ -1,5 +1,5 @@
 // dorvane-diff: the comparison from the command line. Prints the two overlays, or the two texts
-// with their uncovered characters in red and azure.
+// with their uncovered characters in red and azure. A fatal report goes to standard error.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,7 +11,8 @@
 #include "cli/encoding.h"
 #include "cli/error.h"
 #include "cli/input.h"
-#include "core/array.h"
+#include "core/byte_buffer.h"
+#include "core/fatal.h"
 #include "diff/compare.h"
 #include "diff/coverage.h"
 #include "diff/samples.h"
@@ -244,6 +245,9 @@ int ExitCodeOf(const std::optional<ErrorKind>& error) {
 
 int main(int argc, char** argv) {
   using namespace dorvane::cli;
+  // A console program: the fatal report goes to standard error, never into a message box that
+  // would keep a console run or a script waiting.
+  dorvane::SetFatalDestination(dorvane::FatalDestination::kStandardError);
   PrepareStandardStreams();
   std::optional<ErrorKind> error;
   try {

@@ -1,18 +1,18 @@
 // A typed work array in one storage block, for buffers sized to the input (the comparison's
-// suffix and match arrays). Move-only; the block is released exactly once. A large array takes
-// whole pages from the system (AllocatePages) and gives them back whole as soon as it is reset,
-// so that the arrays of one comparison leave no holes in the heap for the next to trip over; a
-// small one comes from the heap.
+// suffix and match arrays), owned by a UniqueAny over its items and count: move-only, the
+// block released exactly once. A large array takes whole pages from the system (AllocatePages)
+// and gives them back whole as soon as it is reset, so that the arrays of one comparison leave
+// no holes in the heap for the next to trip over; a small one comes from the heap.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <type_traits>
-#include <utility>
 
 #include "core/fatal.h"
 #include "core/storage.h"
+#include "core/unique_any.h"
 
 namespace dorvane {
 
@@ -22,7 +22,26 @@ namespace dorvane {
 // last stretch (the guard page included), less in proportion the larger it is. From that size on
 // the system call also costs little next to filling the array; below it the heap reuses the
 // holes well.
-inline constexpr std::size_t kPageArrayBytes = 64 * 1024;
+inline constexpr std::size_t kPageArrayBytes = std::size_t{64} * 1024;
+
+// The handle of a work array: its items and how many. The count says where the block came
+// from, since it is set together with the block.
+template <typename T>
+struct WorkBlock {
+  T* items = nullptr;
+  std::size_t count = 0;
+  bool operator==(const WorkBlock&) const = default;
+};
+
+template <typename T>
+void ReleaseWorkBlock(WorkBlock<T> block) noexcept {
+  const std::size_t bytes = block.count * sizeof(T);
+  if (bytes >= kPageArrayBytes) {
+    ReleasePages(block.items, bytes);
+  } else {
+    ReleaseBlock(block.items);
+  }
+}
 
 template <typename T>
 class BlockArray {
@@ -30,52 +49,29 @@ class BlockArray {
 
  public:
   BlockArray() noexcept = default;
-  explicit BlockArray(std::size_t count) : count_(count) {
+  explicit BlockArray(std::size_t count) {
     if (count > std::numeric_limits<std::size_t>::max() / sizeof(T)) {
       FatalReport(Failure::kOutOfMemory, std::numeric_limits<std::uint64_t>::max());
     }
     const std::size_t bytes = count * sizeof(T);
-    items_ = static_cast<T*>(bytes >= kPageArrayBytes ? AllocatePages(bytes, alignof(T))
-                                                      : AllocateBlock(bytes));
+    owner_.reset({static_cast<T*>(bytes >= kPageArrayBytes ? AllocatePages(bytes, alignof(T))
+                                                           : AllocateBlock(bytes)),
+                  count});
   }
-  BlockArray(const BlockArray&) = delete;
-  BlockArray& operator=(const BlockArray&) = delete;
-  BlockArray(BlockArray&& other) noexcept
-      : items_(std::exchange(other.items_, nullptr)), count_(std::exchange(other.count_, 0)) {}
-  BlockArray& operator=(BlockArray&& other) noexcept {
-    if (this != &other) {
-      Reset();
-      items_ = std::exchange(other.items_, nullptr);
-      count_ = std::exchange(other.count_, 0);
-    }
-    return *this;
-  }
-  ~BlockArray() { Reset(); }
 
-  void Reset() noexcept {
-    // The count says where the block came from: it is set together with the block.
-    const std::size_t bytes = count_ * sizeof(T);
-    if (bytes >= kPageArrayBytes) {
-      ReleasePages(items_, bytes);
-    } else {
-      ReleaseBlock(items_);
-    }
-    items_ = nullptr;
-    count_ = 0;
-  }
+  void Reset() noexcept { owner_.reset(); }
   void Fill(const T& value) noexcept {
-    for (std::size_t i = 0; i < count_; ++i) items_[i] = value;
+    for (std::size_t i = 0; i < size(); ++i) data()[i] = value;
   }
 
-  T* data() noexcept { return items_; }
-  const T* data() const noexcept { return items_; }
-  std::size_t size() const noexcept { return count_; }
-  T& operator[](std::size_t i) noexcept { return items_[i]; }
-  const T& operator[](std::size_t i) const noexcept { return items_[i]; }
+  T* data() noexcept { return owner_.get().items; }
+  const T* data() const noexcept { return owner_.get().items; }
+  std::size_t size() const noexcept { return owner_.get().count; }
+  T& operator[](std::size_t i) noexcept { return data()[i]; }
+  const T& operator[](std::size_t i) const noexcept { return data()[i]; }
 
  private:
-  T* items_ = nullptr;
-  std::size_t count_ = 0;
+  UniqueAny<WorkBlock<T>, &ReleaseWorkBlock<T>> owner_;
 };
 
 }  // namespace dorvane

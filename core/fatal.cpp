@@ -1,4 +1,4 @@
-// The fatal report.
+// The fatal report: its text, where it goes, and the end of the process.
 #include "core/fatal.h"
 
 #include <cstdio>
@@ -10,6 +10,7 @@ namespace dorvane {
 namespace {
 
 FatalMessageShower g_shower = nullptr;
+FatalDestination g_destination = FatalDestination::kMessageBox;
 
 }  // namespace
 
@@ -35,6 +36,10 @@ void FormatFailure(Failure failure, std::uint64_t bytes_asked, char* out, std::s
   }
 }
 
+void SetFatalDestination(FatalDestination destination) {
+  g_destination = destination;
+}
+
 void SetFatalMessageShower(FatalMessageShower shower) {
   g_shower = shower;
 }
@@ -45,6 +50,9 @@ void FatalReport(Failure failure, std::uint64_t bytes_asked) {
   FormatFailure(failure, bytes_asked, message, sizeof message);
   if (g_shower != nullptr) {
     g_shower(message);
+  } else if (g_destination == FatalDestination::kStandardError) {
+    std::fprintf(stderr, "%s\n", message);
+    std::fflush(stderr);
   } else {
     platform::ShowFatalMessage(message);
   }

@@ -1,5 +1,6 @@
-// The fatal report: the one way the tool fails. It tells the user what went wrong and ends the
-// process with exit code -1 without running any exit callback.
+// The fatal report: the one way the tool fails. It tells the user what went wrong (in a message
+// box, or on standard error for the console program) and ends the process with exit code -1
+// without running any exit callback.
 #pragma once
 
 #include <cstddef>
@@ -22,8 +23,16 @@ inline constexpr int kFatalExitCode = -1;
 // bytes_asked is named for kOutOfMemory only.
 void FormatFailure(Failure failure, std::uint64_t bytes_asked, char* out, std::size_t out_size);
 
-// Shows the report, empties the exit-callback list without calling it, runs EndServices(-1)
-// and ends the process with kFatalExitCode.
+// Where the report goes. kMessageBox: the platform's own way (a modal error message box without
+// owner window on Windows, a line on standard error elsewhere), for the window. kStandardError:
+// a line on standard error on every platform, for a console program, where a box would wait for
+// a click that nobody at a console or in a script makes. The window's default is kMessageBox;
+// dorvane-diff chooses kStandardError at start.
+enum class FatalDestination { kMessageBox, kStandardError };
+void SetFatalDestination(FatalDestination destination);
+
+// Shows the report where SetFatalDestination chose, empties the exit-callback list without calling
+// it, runs EndServices(-1) and ends the process with kFatalExitCode.
 [[noreturn]] void FatalReport(Failure failure, std::uint64_t bytes_asked = 0);
 
 // Replaces the way the report is shown (the message box); tests use this so that nothing

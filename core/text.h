@@ -1,12 +1,12 @@
-// Texts: NUL-terminated bytes in the ANSI code page, owned by one variable at a time.
-// No text (null) and the empty text behave alike in every operation.
+// Texts: NUL-terminated bytes in the ANSI code page, owned by one variable at a time, and the
+// operations on them that the product uses. No text (null) and the empty text behave alike in
+// every operation. The joins of the step-by-step procedure live with it (diff/reference/).
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
-#include <utility>
 
 #include "core/storage.h"
+#include "core/unique_any.h"
 
 namespace dorvane {
 
@@ -16,45 +16,33 @@ inline constexpr char kLiteralPool[] = {'\0', ' ', '\0'};
 inline constexpr const char* kEmptyLiteral = &kLiteralPool[0];
 inline constexpr const char* kSpaceLiteral = &kLiteralPool[1];
 
-// An owned text, a literal, or no text. Move-only; the block is released exactly once.
+// An owned text, a literal, or no text. Move-only; the block is released exactly once, and a
+// literal never (ReleaseBlock leaves the literal pool alone). Assignment takes the new value
+// first and releases the old one after, so x = f(x) is safe.
 class Text {
  public:
-  Text() noexcept = default;
-  Text(const Text&) = delete;
-  Text& operator=(const Text&) = delete;
-  Text(Text&& other) noexcept : bytes_(std::exchange(other.bytes_, nullptr)) {}
-  // The new value is taken first and the old one released after, so x = f(x) is safe.
-  Text& operator=(Text&& other) noexcept {
-    if (this != &other) {
-      char* old = std::exchange(bytes_, std::exchange(other.bytes_, nullptr));
-      ReleaseBlock(old);
-    }
-    return *this;
-  }
-  ~Text() { ReleaseBlock(bytes_); }
-
   // Takes ownership of a terminated block from AllocateBlock (or a literal).
   static Text Adopt(char* block) noexcept {
     Text text;
-    text.bytes_ = block;
+    text.bytes_.reset(block);
     return text;
   }
   static Text Literal(const char* literal) noexcept { return Adopt(const_cast<char*>(literal)); }
 
   // The reference itself: null for no text.
-  const char* get() const noexcept { return bytes_; }
+  const char* get() const noexcept { return bytes_.get(); }
   // Never null: no text reads as the empty text.
-  const char* c_str() const noexcept { return bytes_ != nullptr ? bytes_ : kEmptyLiteral; }
+  const char* c_str() const noexcept { return IsNone() ? kEmptyLiteral : bytes_.get(); }
   // The bytes for writing in place; null for no text and for a literal.
-  char* data() noexcept { return IsLiteral(bytes_) ? nullptr : bytes_; }
-  bool empty() const noexcept { return bytes_ == nullptr || bytes_[0] == '\0'; }
-  bool IsNone() const noexcept { return bytes_ == nullptr; }
+  char* data() noexcept { return IsLiteral(bytes_.get()) ? nullptr : bytes_.get(); }
+  bool empty() const noexcept { return IsNone() || bytes_.get()[0] == '\0'; }
+  bool IsNone() const noexcept { return !bytes_; }
 
   // Gives up ownership; the caller releases the block.
-  char* Release() noexcept { return std::exchange(bytes_, nullptr); }
+  char* Release() noexcept { return bytes_.release(); }
 
  private:
-  char* bytes_ = nullptr;
+  UniqueAny<char*, &ReleaseBlock> bytes_;
 };
 
 // A lent text: a raw reference or a Text, never kept.
@@ -72,21 +60,11 @@ class TextRef {
 // The number of bytes before the terminator; 0 for no text.
 int32_t ByteLength(TextRef text);
 
-// A fresh text of the given texts' bytes in order; never no text (an empty result is a fresh
-// block of one byte). One allocation: all lengths are measured first.
-Text JoinTexts(std::initializer_list<TextRef> texts);
-inline Text JoinTexts(TextRef first, TextRef second) {
-  return JoinTexts({first, second});
-}
-
 // A fresh copy in a block of exactly length + 1 bytes; no text gives no text.
 Text CopyText(TextRef text);
 
 // A fresh text of n spaces; no text when n <= 0.
 Text BlankText(int32_t n);
-
-// A fresh one-byte text of the low 8 bits of code; no text when that byte is 0.
-Text CharText(int32_t code);
 
 // A fresh text of the given bytes (none of them NUL) and a terminator; no text for n <= 0.
 Text TextFromBytes(const char* bytes, int32_t n);

@@ -18,9 +18,9 @@ Overlays CompareOverlays(TextRef first, TextRef second, const UnitScheme& scheme
 
 void CompareTexts(TextRef first, TextRef second, const UnitScheme& scheme, LabelCaptions& labels) {
   Overlays overlays = CompareOverlays(first, second, scheme);
-  labels.SetLabelCaption(OverlayLabel::kFirst, overlays.first);
+  labels.SetLabelCaption(Side::kFirst, overlays.first);
   overlays.first = Text();
-  labels.SetLabelCaption(OverlayLabel::kSecond, overlays.second);
+  labels.SetLabelCaption(Side::kSecond, overlays.second);
 }
 
 }  // namespace dorvane

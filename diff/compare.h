@@ -1,5 +1,6 @@
 // The comparison: marks in each of two texts every byte covered by the first occurrence of a
-// run of three or more units of the other text, and hands each text's overlay to its label.
+// run of three or more units of the other text, and returns each text's overlay
+// (CompareOverlays). CompareTexts hands the two to the window's labels.
 #pragma once
 
 #include <cstdint>
@@ -9,12 +10,13 @@
 
 namespace dorvane {
 
-enum class OverlayLabel { kFirst, kSecond };
+// Which of the two texts (and so which label of the window): the first or the second.
+enum class Side { kFirst, kSecond };
 
-// The one window operation the comparison needs: give a label a copy of a caption.
+// The one window operation the comparison needs: give the label of a side a copy of a caption.
 class LabelCaptions {
  public:
-  virtual void SetLabelCaption(OverlayLabel label, const Text& caption) = 0;
+  virtual void SetLabelCaption(Side side, const Text& caption) = 0;
 
  protected:
   ~LabelCaptions() = default;

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "core/array.h"
+#include "core/byte_buffer.h"
 #include "core/text.h"
 #include "diff/unit_scheme.h"
 

@@ -1,5 +1,5 @@
 // Fuzz target: the fast engine must give the step-by-step procedure's coverage, and the
-// comparison must hand over two overlays of the right length, for any two texts in any unit
+// comparison must return two overlays of the right length, for any two texts in any unit
 // scheme.
 #include <cstdint>
 #include <cstdlib>
@@ -8,19 +8,10 @@
 
 #include "diff/compare.h"
 #include "diff/coverage.h"
-#include "diff/reference.h"
+#include "diff/reference/reference.h"
 #include "fuzz_schemes.h"
 
 namespace {
-
-class CheckingLabels final : public dorvane::LabelCaptions {
- public:
-  void SetLabelCaption(dorvane::OverlayLabel, const dorvane::Text& caption) override {
-    lengths[calls++] = dorvane::ByteLength(caption);
-  }
-  int calls = 0;
-  int32_t lengths[2] = {0, 0};
-};
 
 void Check(bool ok) {
   if (!ok) std::abort();
@@ -55,9 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!fast.second.IsNone()) {
     Check(std::memcmp(fast.second.Data(), slow.second.Data(), texts[1].size()) == 0);
   }
-  CheckingLabels labels;
-  dorvane::CompareTexts(texts[0].c_str(), texts[1].c_str(), scheme, labels);
+  const dorvane::Overlays overlays =
+      dorvane::CompareOverlays(texts[0].c_str(), texts[1].c_str(), scheme);
   // Overlays of texts this short are exactly 10000 bytes in every scheme.
-  Check(labels.calls == 2 && labels.lengths[0] == 10000 && labels.lengths[1] == 10000);
+  Check(dorvane::ByteLength(overlays.first) == 10000 &&
+        dorvane::ByteLength(overlays.second) == 10000);
   return 0;
 }

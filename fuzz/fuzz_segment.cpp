@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/storage.h"
-#include "diff/segment.h"
+#include "diff/reference/segment.h"
 #include "fuzz_schemes.h"
 
 namespace {

@@ -1,10 +1,11 @@
-// Array records and byte buffers: layout, counts, the index checks and release.
+// Array records (the step-by-step procedure's) and byte buffers: layout, counts, the index
+// checks and release.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "core/array.h"
 #include "core/storage.h"
+#include "diff/reference/array.h"
 #include "test_support.h"
 
 namespace dorvane {

@@ -1,16 +1,16 @@
-// The comparison: overlays for the documented cases, the decisions for two-byte units, TAB and
-// the mark byte, the order of the captions, long texts, and the routines of the step-by-step
-// procedure.
+// The comparison: the overlays CompareOverlays returns for the documented cases, the decisions
+// for two-byte units, TAB and the mark byte, the order in which CompareTexts hands them to the
+// labels, long texts, and the routines of the step-by-step procedure.
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "core/storage.h"
 #include "diff/compare.h"
 #include "diff/coverage.h"
-#include "diff/reference.h"
-#include "recording_labels.h"
+#include "diff/reference/reference.h"
 #include "test_support.h"
 
 namespace dorvane {
@@ -18,7 +18,6 @@ namespace {
 
 using testing::Bytes;
 using testing::Padded;
-using testing::RecordingLabels;
 using testing::Show;
 
 const UnitScheme kTool = UnitScheme::ToolDoubleByte();
@@ -86,13 +85,33 @@ const OverlayCase kUnitCases[] = {
 };
 
 void ExpectOverlays(const OverlayCase& c) {
-  RecordingLabels labels;
-  CompareTexts(c.first, c.second, kTool, labels);
-  ASSERT_EQ(labels.calls.size(), 2u) << c.name;
-  EXPECT_EQ(labels.calls[0].first, OverlayLabel::kFirst) << c.name;
-  EXPECT_EQ(labels.calls[1].first, OverlayLabel::kSecond) << c.name;
-  EXPECT_EQ(Show(labels.calls[0].second), Show(Padded(c.first_shown))) << c.name;
-  EXPECT_EQ(Show(labels.calls[1].second), Show(Padded(c.second_shown))) << c.name;
+  const Overlays overlays = CompareOverlays(c.first, c.second, kTool);
+  EXPECT_EQ(Show(Bytes(overlays.first.get())), Show(Padded(c.first_shown))) << c.name;
+  EXPECT_EQ(Show(Bytes(overlays.second.get())), Show(Padded(c.second_shown))) << c.name;
+}
+
+// The window's entry: the labels get the two overlays of CompareOverlays, first then second.
+TEST(CompareTextsTest, HandsTheOverlaysToTheLabelsFirstThenSecond) {
+  struct Call {
+    Side side;
+    std::string caption;
+  };
+  struct Labels final : LabelCaptions {
+    void SetLabelCaption(Side side, const Text& caption) override {
+      calls.push_back({side, Bytes(caption.get())});
+    }
+    std::vector<Call> calls;
+  };
+  for (const OverlayCase& c : kSingleByteCases) {
+    Labels labels;
+    CompareTexts(c.first, c.second, kTool, labels);
+    const Overlays overlays = CompareOverlays(c.first, c.second, kTool);
+    ASSERT_EQ(labels.calls.size(), 2u) << c.name;
+    EXPECT_EQ(labels.calls[0].side, Side::kFirst) << c.name;
+    EXPECT_EQ(labels.calls[1].side, Side::kSecond) << c.name;
+    EXPECT_EQ(labels.calls[0].caption, Bytes(overlays.first.get())) << c.name;
+    EXPECT_EQ(labels.calls[1].caption, Bytes(overlays.second.get())) << c.name;
+  }
 }
 
 TEST(CompareTextsTest, SingleByteOverlays) {
@@ -101,11 +120,9 @@ TEST(CompareTextsTest, SingleByteOverlays) {
 
 TEST(CompareTextsTest, StepByStepProcedureGivesTheSameSingleByteOverlays) {
   for (const OverlayCase& c : kSingleByteCases) {
-    RecordingLabels labels;
-    CompareTextsReference(c.first, c.second, kTool, labels);
-    ASSERT_EQ(labels.calls.size(), 2u) << c.name;
-    EXPECT_EQ(Show(labels.calls[0].second), Show(Padded(c.first_shown))) << c.name;
-    EXPECT_EQ(Show(labels.calls[1].second), Show(Padded(c.second_shown))) << c.name;
+    const Overlays overlays = CompareTextsReference(c.first, c.second, kTool);
+    EXPECT_EQ(Show(Bytes(overlays.first.get())), Show(Padded(c.first_shown))) << c.name;
+    EXPECT_EQ(Show(Bytes(overlays.second.get())), Show(Padded(c.second_shown))) << c.name;
   }
 }
 
@@ -158,20 +175,13 @@ const SchemeOverlayCase kSchemeCases[] = {
 TEST(CompareTextsTest, OverlaysInEveryScheme) {
   for (const SchemeOverlayCase& c : kSchemeCases) {
     const UnitScheme scheme = *UnitScheme::ForCodePage(c.code_page);
-    RecordingLabels labels;
-    CompareTexts(c.first, c.second, scheme, labels);
-    ASSERT_EQ(labels.calls.size(), 2u) << c.name;
-    EXPECT_EQ(Show(labels.calls[0].second), Show(Padded(c.first_shown))) << c.name;
-    EXPECT_EQ(Show(labels.calls[1].second), Show(Padded(c.second_shown))) << c.name;
     const Overlays overlays = CompareOverlays(c.first, c.second, scheme);
-    EXPECT_EQ(Bytes(overlays.first.get()), labels.calls[0].second) << c.name;
-    EXPECT_EQ(Bytes(overlays.second.get()), labels.calls[1].second) << c.name;
+    EXPECT_EQ(Show(Bytes(overlays.first.get())), Show(Padded(c.first_shown))) << c.name;
+    EXPECT_EQ(Show(Bytes(overlays.second.get())), Show(Padded(c.second_shown))) << c.name;
     if (c.units_are_bytes) {
-      RecordingLabels reference;
-      CompareTextsReference(c.first, c.second, scheme, reference);
-      ASSERT_EQ(reference.calls.size(), 2u) << c.name;
-      EXPECT_EQ(reference.calls[0].second, labels.calls[0].second) << c.name;
-      EXPECT_EQ(reference.calls[1].second, labels.calls[1].second) << c.name;
+      const Overlays reference = CompareTextsReference(c.first, c.second, scheme);
+      EXPECT_EQ(Bytes(reference.first.get()), Bytes(overlays.first.get())) << c.name;
+      EXPECT_EQ(Bytes(reference.second.get()), Bytes(overlays.second.get())) << c.name;
     }
   }
 }
@@ -184,11 +194,9 @@ TEST(CompareTextsTest, LongTextsAreComparedWhole) {
     base += static_cast<char>('a' + (i * 7 + i / 26) % 26);
   const std::string first = base + "1";
   const std::string second = base + "2";
-  RecordingLabels labels;
-  CompareTexts(first.c_str(), second.c_str(), kTool, labels);
-  ASSERT_EQ(labels.calls.size(), 2u);
-  EXPECT_EQ(labels.calls[0].second, std::string(29999, ' ') + "1");
-  EXPECT_EQ(labels.calls[1].second, std::string(29999, ' ') + "2");
+  const Overlays overlays = CompareOverlays(first.c_str(), second.c_str(), kTool);
+  EXPECT_EQ(Bytes(overlays.first.get()), std::string(29999, ' ') + "1");
+  EXPECT_EQ(Bytes(overlays.second.get()), std::string(29999, ' ') + "2");
 }
 
 TEST(CompareTextsTest, SixteenMegabyteTextsAreComparedWhole) {
@@ -204,11 +212,13 @@ TEST(CompareTextsTest, SixteenMegabyteTextsAreComparedWhole) {
   std::string second = first;
   const std::size_t middle = kLength / 2;
   second[middle] = 'x';
-  RecordingLabels labels;
-  CompareTexts(first.c_str(), second.c_str(), kTool, labels);
-  ASSERT_EQ(labels.calls.size(), 2u);
-  const std::string& overlay1 = labels.calls[0].second;
-  const std::string& overlay2 = labels.calls[1].second;
+  std::string overlay1;
+  std::string overlay2;
+  {
+    const Overlays overlays = CompareOverlays(first.c_str(), second.c_str(), kTool);
+    overlay1 = Bytes(overlays.first.get());
+    overlay2 = Bytes(overlays.second.get());
+  }
   ASSERT_EQ(overlay1.size(), kLength);
   ASSERT_EQ(overlay2.size(), kLength);
   EXPECT_EQ(overlay2.find_first_not_of(' '), middle);
@@ -224,15 +234,14 @@ TEST(CompareTextsTest, SixteenMegabyteTextsAreComparedWhole) {
 TEST(CompareTextsTest, ReleasesEverythingItMade) {
   const std::int64_t before = LiveBlockCount();
   {
-    RecordingLabels labels;
-    CompareTexts(
+    const Overlays fast = CompareOverlays(
         "ab\xD6\xD0"
         "cdef\t",
-        "abXcdef\xB0", kTool, labels);
-    CompareTextsReference(
+        "abXcdef\xB0", kTool);
+    const Overlays reference = CompareTextsReference(
         "ab\xD6\xD0"
         "cdef\t",
-        "abXcdef\xB0", kTool, labels);
+        "abXcdef\xB0", kTool);
   }
   EXPECT_EQ(LiveBlockCount(), before);
 }
@@ -313,9 +322,8 @@ TEST_F(CompareDeathTest, ExhaustedMemoryEndsWithTheFatalReport) {
   for (std::int64_t successes : {0, 1, 3, 6, 10}) {
     EXPECT_EXIT(
         {
-          RecordingLabels labels;
           InjectAllocationFailure(successes);
-          CompareTexts("abcdef\xD6\xD0", "xbcdefg", kTool, labels);
+          const Overlays overlays = CompareOverlays("abcdef\xD6\xD0", "xbcdefg", kTool);
           std::fprintf(stderr, "compare returned\n");
           std::_Exit(3);
         },

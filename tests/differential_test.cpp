@@ -5,12 +5,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "diff/coverage.h"
-#include "diff/reference.h"
+#include "diff/reference/reference.h"
 #include "diff/unit_scheme.h"
 #include "test_support.h"
 
@@ -188,6 +189,11 @@ Coverage ReferenceExtending(TextRef first, TextRef second, const UnitScheme& sch
 }
 Coverage ReferenceAfresh(TextRef first, TextRef second, const UnitScheme& scheme) {
   return ReferenceCoverage(first, second, scheme, RunBuilding::kAfresh);
+}
+
+// The class by its name: the test's name and its listing stay the same from build to build.
+void PrintTo(const TextClass& c, std::ostream* out) {
+  *out << c.name;
 }
 
 class DifferentialTest : public ::testing::TestWithParam<TextClass> {};

@@ -78,6 +78,19 @@ TEST_F(FatalDeathTest, NoExitCallbackRunsAfterAFatalReport) {
       ::testing::ExitedWithCode(testing::kFatalExitSeen), "start window");
 }
 
+// The console program's choice: the report on standard error, no box, the same exit code. A box
+// here would leave the test waiting for a click until its time runs out.
+TEST_F(FatalDeathTest, ConsoleDestinationWritesToStandardError) {
+  EXPECT_EXIT(
+      {
+        SetFatalMessageShower(nullptr);
+        SetFatalDestination(FatalDestination::kStandardError);
+        RegisterExitCallback(&ExitWith42);
+        FatalReport(Failure::kIndexAboveCount);
+      },
+      ::testing::ExitedWithCode(testing::kFatalExitSeen), "above the element count");
+}
+
 TEST_F(FatalDeathTest, AnUnsatisfiableSizeIsExhaustedMemory) {
   EXPECT_EXIT(AllocateBlock(static_cast<std::size_t>(INT32_MAX) + 1),
               ::testing::ExitedWithCode(testing::kFatalExitSeen), "2147483648 bytes");

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/storage.h"
-#include "diff/segment.h"
+#include "diff/reference/segment.h"
 #include "test_support.h"
 
 namespace dorvane {

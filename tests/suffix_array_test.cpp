@@ -1,5 +1,6 @@
 // The suffix and LCP arrays against sorting the suffixes directly, on texts whose suffixes
-// share long prefixes (repetitions, small alphabets) and force the recursion.
+// share long prefixes (repetitions, small alphabets) and force the recursion, short ones and
+// one above 65536 symbols.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -65,6 +66,19 @@ TEST(SuffixArrayTest, MatchesDirectSorting) {
     for (uint16_t& symbol : text) symbol = static_cast<uint16_t>(1 + random() % alphabet);
     ExpectSortedLikeDirectSort(text, "random " + std::to_string(round));
   }
+}
+
+TEST(SuffixArrayTest, MatchesDirectSortingAboveSixtyFourKiSymbols) {
+  // Beyond 65536 symbols the construction takes its prefetching branches. A random text over
+  // three symbols with one stretch of 400 copied to ten places: long shared prefixes that force
+  // the recursion, few enough that sorting the suffixes directly stays quick.
+  std::mt19937 random(7);
+  std::vector<uint16_t> text(70001);
+  for (uint16_t& symbol : text) symbol = static_cast<uint16_t>(1 + random() % 3);
+  for (std::size_t copy = 1; copy <= 10; ++copy) {
+    std::copy_n(text.begin(), 400, text.begin() + static_cast<std::ptrdiff_t>(copy * 6500));
+  }
+  ExpectSortedLikeDirectSort(text, "70001 symbols");
 }
 
 }  // namespace

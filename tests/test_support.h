@@ -17,6 +17,13 @@ inline std::string Bytes(const char* text) {
   return text == nullptr ? std::string() : text;
 }
 
+// The overlay as expected: the shown part, then spaces up to the overlay length.
+inline std::string Padded(const std::string& shown, std::size_t length = 10000) {
+  std::string out = shown;
+  if (out.size() < length) out.append(length - out.size(), ' ');
+  return out;
+}
+
 // A readable form of a byte string for failure messages: bytes above 0x7E and below 0x20 as \xNN.
 inline std::string Show(const std::string& bytes) {
   std::string out;

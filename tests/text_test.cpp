@@ -6,6 +6,7 @@
 
 #include "core/storage.h"
 #include "core/text.h"
+#include "diff/reference/array.h"
 #include "test_support.h"
 
 namespace dorvane {

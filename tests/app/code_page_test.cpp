@@ -99,8 +99,8 @@ TEST_P(CaptionTest, CutAsTheCodePageCutsTexts) {
   SetWindowTextA(edit1(), expected.first);
   SetWindowTextA(edit2(), expected.second);
   Compare();
-  for (const auto& [label, wanted] : {std::pair{OverlayLabel::kFirst, expected.caption1},
-                                      std::pair{OverlayLabel::kSecond, expected.caption2}}) {
+  for (const auto& [label, wanted] :
+       {std::pair{Side::kFirst, expected.caption1}, std::pair{Side::kSecond, expected.caption2}}) {
     const std::string caption = main_->Label(label)->caption().c_str();
     ASSERT_EQ(caption.size(), 10000u);
     const std::string head(wanted);
@@ -134,7 +134,7 @@ class Utf8WindowTest : public WindowTest {
 
 TEST_F(Utf8WindowTest, LabelWalksCaptionsInCells) {
   EXPECT_EQ(utf8_->scheme().kind(), UnitSchemeKind::kUtf8);
-  TransLabel& label = *utf8_->Label(OverlayLabel::kFirst);
+  TransLabel& label = *utf8_->Label(Side::kFirst);
   // Measured fonts follow the system's code page; the walk only needs a cell width.
   constexpr int kCell = 6;
   label.SetFont(main_->font().get(), kCell);
@@ -182,8 +182,8 @@ TEST_F(Utf8WindowTest, OverlaysInCells) {
   };
   for (const Case& c : cases) {
     CompareTexts(c.first, c.second, utf8_->scheme(), *utf8_);
-    for (const auto& [label, wanted] : {std::pair{OverlayLabel::kFirst, c.caption1},
-                                        std::pair{OverlayLabel::kSecond, c.caption2}}) {
+    for (const auto& [label, wanted] :
+         {std::pair{Side::kFirst, c.caption1}, std::pair{Side::kSecond, c.caption2}}) {
       const std::string caption = utf8_->Label(label)->caption().c_str();
       const std::string head(wanted);
       EXPECT_EQ(caption.substr(0, head.size()), head) << c.first;
@@ -191,7 +191,7 @@ TEST_F(Utf8WindowTest, OverlaysInCells) {
     }
   }
   // The last overlay's 'c' or 'd' stands in cell 6 for the label, as in the box.
-  TransLabel& label = *utf8_->Label(OverlayLabel::kFirst);
+  TransLabel& label = *utf8_->Label(Side::kFirst);
   CompareTexts(cases[0].first, cases[0].second, utf8_->scheme(), *utf8_);
   label.SetFont(main_->font().get(), 6);
   const TransLabel::Layout layout{0, RECT{0, 0, 2000, 20}, RECT{36, 0, 2000, 20}, true};

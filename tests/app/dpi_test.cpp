@@ -187,7 +187,7 @@ class DpiTest : public WindowTest {
 
   // In an unscrolled box, the leftmost colour stands in the cell of the caption's first
   // character: where the box draws that character (EM_POSFROMCHAR), to the pixel.
-  void ExpectFirstInkInItsCell(HWND box, OverlayLabel which, bool (*ink)(std::uint32_t)) {
+  void ExpectFirstInkInItsCell(HWND box, Side which, bool (*ink)(std::uint32_t)) {
     const Text& caption = main_->Label(which)->caption();
     const std::string bytes = caption.c_str();
     const std::size_t first = bytes.find_first_not_of(' ');
@@ -316,8 +316,8 @@ TEST_P(DpiOverlayTest, StandsOverItsCharacters) {
   }
   EXPECT_GT(CompareAndCheckInk(), 20);
   if (!texts.scrolled) {
-    ExpectFirstInkInItsCell(edit1(), OverlayLabel::kFirst, IsRedInk);
-    ExpectFirstInkInItsCell(edit2(), OverlayLabel::kSecond, IsAzureInk);
+    ExpectFirstInkInItsCell(edit1(), Side::kFirst, IsRedInk);
+    ExpectFirstInkInItsCell(edit2(), Side::kSecond, IsAzureInk);
   }
 }
 

@@ -177,8 +177,8 @@ TEST_F(WindowTest, AtStartLabelsHiddenFocusInFirstBox) {
   for (HWND visible : {edit1(), edit2(), button1(), button2()})
     EXPECT_TRUE(IsWindowVisible(visible));
   EXPECT_EQ(GetFocus(), edit1());
-  EXPECT_TRUE(main_->Label(OverlayLabel::kFirst)->caption().empty());
-  EXPECT_TRUE(main_->Label(OverlayLabel::kSecond)->caption().empty());
+  EXPECT_TRUE(main_->Label(Side::kFirst)->caption().empty());
+  EXPECT_TRUE(main_->Label(Side::kSecond)->caption().empty());
 }
 
 TEST_F(WindowTest, EditBoxSettingsApplied) {
@@ -248,8 +248,8 @@ TEST_P(LabelStateTest, LabelsChangeTogether) {
     EXPECT_EQ(IsWindowVisible(label1()), IsWindowVisible(label2()));
   }
   EXPECT_EQ(IsWindowVisible(label1()) != FALSE, state.shown_at_end);
-  EXPECT_EQ(!main_->Label(OverlayLabel::kFirst)->caption().empty(), state.captions_set);
-  EXPECT_EQ(!main_->Label(OverlayLabel::kSecond)->caption().empty(), state.captions_set);
+  EXPECT_EQ(!main_->Label(Side::kFirst)->caption().empty(), state.captions_set);
+  EXPECT_EQ(!main_->Label(Side::kSecond)->caption().empty(), state.captions_set);
 }
 
 INSTANTIATE_TEST_SUITE_P(MainWindow, LabelStateTest,
@@ -260,8 +260,8 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, LabelStateTest,
 
 TEST_F(WindowTest, CompareSetsTheOverlaysOfTheSampleTexts) {
   Compare();
-  const std::string first = main_->Label(OverlayLabel::kFirst)->caption().c_str();
-  const std::string second = main_->Label(OverlayLabel::kSecond)->caption().c_str();
+  const std::string first = main_->Label(Side::kFirst)->caption().c_str();
+  const std::string second = main_->Label(Side::kSecond)->caption().c_str();
   ASSERT_EQ(first.size(), 10000u);
   ASSERT_EQ(second.size(), 10000u);
   // Only digits of the texts stand in the overlays, each at its own place.
@@ -290,10 +290,9 @@ TEST_F(WindowTest, CompareSetsTheOverlaysOfTheSampleTexts) {
 TEST_F(WindowTest, CompareOfEmptyBoxesGivesSpacesOnly) {
   SendMessageA(button2(), BM_CLICK, 0, 0);
   Compare();
-  const std::string first = main_->Label(OverlayLabel::kFirst)->caption().c_str();
+  const std::string first = main_->Label(Side::kFirst)->caption().c_str();
   EXPECT_EQ(first, std::string(10000, ' '));
-  EXPECT_EQ(std::string(main_->Label(OverlayLabel::kSecond)->caption().c_str()),
-            std::string(10000, ' '));
+  EXPECT_EQ(std::string(main_->Label(Side::kSecond)->caption().c_str()), std::string(10000, ' '));
   EXPECT_TRUE(IsWindowVisible(label1()));
 }
 
@@ -479,7 +478,7 @@ TEST_F(WindowTest, CaretMovesLeaveTheLabelsShown) {
 // their captions.
 TEST_F(WindowTest, HandlersThatSetTextsLeaveTheLabelsShown) {
   Compare();
-  const std::string caption1 = main_->Label(OverlayLabel::kFirst)->caption().c_str();
+  const std::string caption1 = main_->Label(Side::kFirst)->caption().c_str();
   for (Handler handler :
        {Handler::kDoubleClickEdit1, Handler::kDoubleClickEdit2, Handler::kClear}) {
     main_->RunHandler(handler);
@@ -489,7 +488,7 @@ TEST_F(WindowTest, HandlersThatSetTextsLeaveTheLabelsShown) {
   }
   EXPECT_EQ(WindowText(edit1()), "");
   EXPECT_EQ(WindowText(edit2()), "");
-  EXPECT_EQ(main_->Label(OverlayLabel::kFirst)->caption().c_str(), caption1);
+  EXPECT_EQ(main_->Label(Side::kFirst)->caption().c_str(), caption1);
   // After them, the user's own edit still hides the labels.
   SetFocus(edit1());
   PostMessageA(edit1(), WM_CHAR, 'x', 1);
@@ -569,16 +568,16 @@ TEST_F(WindowTest, FocusComesBackAfterDeactivation) {
 TEST_F(WindowTest, SetLabelCaptionKeepsACopyAndVisibility) {
   {
     Text caption = CopyText("  12 ");
-    main_->SetLabelCaption(OverlayLabel::kFirst, caption);
+    main_->SetLabelCaption(Side::kFirst, caption);
   }  // the caller's text is gone; the label's copy stays
-  EXPECT_STREQ(main_->Label(OverlayLabel::kFirst)->caption().c_str(), "  12 ");
+  EXPECT_STREQ(main_->Label(Side::kFirst)->caption().c_str(), "  12 ");
   EXPECT_EQ(WindowText(label1()), "  12 ");
-  EXPECT_TRUE(main_->Label(OverlayLabel::kSecond)->caption().empty());
+  EXPECT_TRUE(main_->Label(Side::kSecond)->caption().empty());
   EXPECT_FALSE(IsWindowVisible(label1()));
   Compare();
-  main_->SetLabelCaption(OverlayLabel::kSecond, CopyText("x"));
+  main_->SetLabelCaption(Side::kSecond, CopyText("x"));
   EXPECT_TRUE(IsWindowVisible(label2()));
-  EXPECT_STREQ(main_->Label(OverlayLabel::kSecond)->caption().c_str(), "x");
+  EXPECT_STREQ(main_->Label(Side::kSecond)->caption().c_str(), "x");
 }
 
 TEST_F(WindowTest, WindowGoneEndsTheLoop) {

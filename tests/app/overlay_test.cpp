@@ -68,7 +68,7 @@ int CountWindows(HWND root) {
 
 class OverlayTest : public WindowTest {
  protected:
-  TransLabel& first() { return *main_->Label(OverlayLabel::kFirst); }
+  TransLabel& first() { return *main_->Label(Side::kFirst); }
 
   // The edit box's area on the screen.
   RECT BoxArea(HWND box) { return ScreenRect(box); }
@@ -157,7 +157,7 @@ TEST_P(CellTest, PaintsOnlyTheCellsOfItsCharacters) {
   const char* given = kCellCases[GetParam()].caption;
   ASSERT_TRUE(given != nullptr || TextsOfThisCodePage() != nullptr) << "code page " << GetACP();
   const std::string caption = given != nullptr ? given : TextsOfThisCodePage()->cells;
-  main_->SetLabelCaption(OverlayLabel::kFirst, CopyText(caption.c_str()));
+  main_->SetLabelCaption(Side::kFirst, CopyText(caption.c_str()));
   RECT client{};
   GetClientRect(first().hwnd(), &client);
   MemoryCanvas canvas(client.right, client.bottom);
@@ -209,7 +209,7 @@ TEST_F(OverlayTest, EmptyCaptionPaintsNothing) {
 }
 
 TEST_F(OverlayTest, PrintClientPaintsLikePaint) {
-  main_->SetLabelCaption(OverlayLabel::kFirst, CopyText("abc"));
+  main_->SetLabelCaption(Side::kFirst, CopyText("abc"));
   RECT client{};
   GetClientRect(first().hwnd(), &client);
   MemoryCanvas canvas(client.right, client.bottom);
@@ -225,7 +225,7 @@ TEST_F(OverlayTest, PrintClientPaintsLikePaint) {
 TEST_F(OverlayTest, DrawsOnlyWhatCanBeSeen) {
   Text caption = BlankText(1 << 20);
   caption.data()[(1 << 20) - 1] = 'z';
-  main_->SetLabelCaption(OverlayLabel::kFirst, caption);
+  main_->SetLabelCaption(Side::kFirst, caption);
   RECT client{};
   GetClientRect(first().hwnd(), &client);
   const TransLabel::Layout layout = first().ComputeLayout(client);
@@ -294,7 +294,7 @@ TEST_F(OverlayTest, NewCaptionWipesTheOld) {
   Compare();
   const RECT area = BoxArea(edit1());
   ASSERT_GT(CountInk(CaptureScreen(area)), 0);
-  main_->SetLabelCaption(OverlayLabel::kFirst, BlankText(10000));
+  main_->SetLabelCaption(Side::kFirst, BlankText(10000));
   PumpMessages();
   EXPECT_EQ(CountInk(CaptureScreen(area)), 0);
 }

@@ -122,10 +122,6 @@ void DrainMessages() {
   }
 }
 
-struct NoLabels final : dorvane::LabelCaptions {
-  void SetLabelCaption(dorvane::OverlayLabel, const dorvane::Text&) override {}
-};
-
 void RunBench(HWND main_window) {
   const dorvane::app::MainWindow* window = dorvane::app::MainWindow::FromHandle(main_window);
   HWND edit1 = GetDlgItem(main_window, static_cast<int>(dorvane::app::kEdit1Number));
@@ -139,10 +135,12 @@ void RunBench(HWND main_window) {
     UpdateWindow(main_window);
     DrainMessages();
     LARGE_INTEGER start, engine_done, end;
-    NoLabels none;
     QueryPerformanceCounter(&start);
     // The comparison alone, in the scheme the window compares in.
-    dorvane::CompareTexts(first.c_str(), second.c_str(), window->scheme(), none);
+    {
+      const dorvane::Overlays overlays =
+          dorvane::CompareOverlays(first.c_str(), second.c_str(), window->scheme());
+    }
     QueryPerformanceCounter(&engine_done);
     const double engine = Milliseconds(start, engine_done);
     QueryPerformanceCounter(&start);

@@ -1,5 +1,6 @@
-// Segmentation: the copy loop that writes a separator after every unit, and the split.
-#include "diff/segment.h"
+// The step-by-step segmentation: the copy loop that writes a separator after every unit, and
+// the split.
+#include "diff/reference/segment.h"
 
 #include <cstring>
 

@@ -1,11 +1,12 @@
-// Cutting a text into its units as a unit scheme groups its bytes. The unit list holds one text
-// per unit, numbered from 1.
+// The step-by-step procedure's segmentation: a text cut into its units as a unit scheme groups
+// its bytes, by writing a TAB after every unit and splitting at the TABs. The unit list holds
+// one text per unit, numbered from 1. The engine walks units in place and never builds lists.
 #pragma once
 
 #include <cstdint>
 
-#include "core/array.h"
 #include "core/text.h"
+#include "diff/reference/array.h"
 #include "diff/unit_scheme.h"
 
 namespace dorvane {

@@ -1,9 +1,10 @@
-// The step-by-step comparison and the text routines only it uses.
-#include "diff/reference.h"
+// The step-by-step comparison and the text routines only it uses. It returns its overlays and
+// coverage; nothing in it reaches a window.
+#include "diff/reference/reference.h"
 
 #include <cstring>
 
-#include "diff/segment.h"
+#include "diff/reference/segment.h"
 
 namespace dorvane {
 namespace {
@@ -184,13 +185,13 @@ Coverage ReferenceCoverage(TextRef first, TextRef second, const UnitScheme& sche
   return std::move(MarkBoth(first, second, scheme, building).coverage);
 }
 
-void CompareTextsReference(TextRef first, TextRef second, const UnitScheme& scheme,
-                           LabelCaptions& labels, RunBuilding building) {
-  Marked m = MarkBoth(first, second, scheme, building);
-  labels.SetLabelCaption(OverlayLabel::kFirst,
-                         LiteralOverlay(first, m.mask1, m.units1, m.n1, scheme));
-  labels.SetLabelCaption(OverlayLabel::kSecond,
-                         LiteralOverlay(second, m.mask2, m.units2, m.n2, scheme));
+Overlays CompareTextsReference(TextRef first, TextRef second, const UnitScheme& scheme,
+                               RunBuilding building) {
+  const Marked m = MarkBoth(first, second, scheme, building);
+  Overlays overlays;
+  overlays.first = LiteralOverlay(first, m.mask1, m.units1, m.n1, scheme);
+  overlays.second = LiteralOverlay(second, m.mask2, m.units2, m.n2, scheme);
+  return overlays;
 }
 
 }  // namespace dorvane

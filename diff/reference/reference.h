@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
-#include "core/array.h"
 #include "core/text.h"
 #include "diff/compare.h"
 #include "diff/coverage.h"
+#include "diff/reference/array.h"
 #include "diff/unit_scheme.h"
 
 namespace dorvane {
@@ -46,7 +46,7 @@ Coverage ReferenceCoverage(TextRef first, TextRef second, const UnitScheme& sche
 // The whole step-by-step comparison including its own overlay step (mark bytes collected by
 // unit number, each unit written at its number less one). It places units right only in texts
 // of single-byte units without TAB or 0x14; tests hold the overlay builder to it there.
-void CompareTextsReference(TextRef first, TextRef second, const UnitScheme& scheme,
-                           LabelCaptions& labels, RunBuilding building = RunBuilding::kAfresh);
+Overlays CompareTextsReference(TextRef first, TextRef second, const UnitScheme& scheme,
+                               RunBuilding building = RunBuilding::kAfresh);
 
 }  // namespace dorvane
