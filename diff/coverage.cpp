@@ -37,10 +37,17 @@
 // L(p) is the longest previous factor (Crochemore and Ilie, 2008) over the unit starts of one
 // text, computed with a stack of nearest smaller text positions while the suffix order is
 // walked backwards.
+//
+// Storage: the joined string (two bytes a position) lives only while the suffix array and the
+// permuted LCP array are built. Then three arrays of 32-bit entries per position: the suffix
+// array, the LCP array in suffix order, and the cells (see Cell) that hold the permuted LCP
+// array until the forward walk, M(p) in text order after it, and the boundary bits; the
+// backward walk's stacks grow with their depth. That is kEngineBytesPerInputByte.
 #include <cstring>
 #include <limits>
 
 #include "core/block_array.h"
+#include "core/fatal.h"
 #include "diff/compare.h"
 #include "diff/coverage.h"
 #include "diff/prefetch.h"
@@ -92,9 +99,9 @@ constexpr Cell kValueMask = kBoundaryBit - 1;
 // The 256 byte values as symbols 2 to 257 above the end 0 and the separator 1.
 constexpr int32_t kJoinedAlphabet = 256 + 2;
 
-// The first capacity of a stack of the backward walk, in entries; it grows by half as needed.
-// Text as people write it keeps the stacks this shallow.
-constexpr std::size_t kFirstStackEntries = 1 << 12;
+// The first capacity of a stack of the backward walk, in entries (1 KiB, from the heap); it
+// grows by half as needed. Text as people write it keeps the stacks about this shallow.
+constexpr std::size_t kFirstStackEntries = 1 << 8;
 
 // A stack of ranks that grows on demand, so that its storage follows its real depth.
 class RankStack {
@@ -320,9 +327,16 @@ class Engine {
   // aligned length (the other text's real boundaries, from the boundary bits), tried outwards
   // from p in suffix order on both sides. The LCP with p only falls on the way, and no q beyond
   // can give more than it, so each side stops once it is no longer than the best length found
-  // that holds three units, or shorter than three bytes. Exact; the time per p is the number of
-  // suffixes passed, small for text as people write it but up to the text length for texts
-  // that repeat one stretch many times, so this path runs only for texts with broken sequences.
+  // that holds three units, or shorter than three bytes. Exact.
+  //
+  // Bound: the nearest other-text unit start q1, with LCP c1, gives an aligned length of at
+  // least c1 - (kMaximumUnitBytes - 1), which holds three units once it exceeds
+  // (kMinimumRunUnits - 1) * kMaximumUnitBytes bytes. So the walk from p passes only suffixes
+  // whose LCP with p is within kMaximumUnitBytes - 1 bytes of c1, or short runs of at most 11
+  // bytes: linear time for text as people write it, where few suffixes share one LCP with p,
+  // but up to the text length per p, quadratic in all, for texts that repeat one stretch many
+  // times (many copies of the same characters sharing a lead byte, and one broken sequence).
+  // This path runs only for texts with broken sequences.
   [[gnu::noinline]] void MatchByScanning() {
     const Layout at = MakeLayout();
     const int32_t n = n_;
@@ -457,7 +471,14 @@ class Engine {
 }  // namespace
 
 Coverage ComputeCoverage(TextRef first, TextRef second, const UnitScheme& scheme) {
-  return Engine(first.c_str(), ByteLength(first), second.c_str(), ByteLength(second), scheme).Run();
+  const int32_t first_length = ByteLength(first);
+  const int32_t second_length = ByteLength(second);
+  // The joined length first_length + second_length + 2 must fit in an int32_t.
+  if (static_cast<int64_t>(first_length) + second_length > kMaximumEnginePairBytes) {
+    FatalReport(Failure::kOutOfMemory, static_cast<std::uint64_t>(first_length) +
+                                           static_cast<std::uint64_t>(second_length));
+  }
+  return Engine(first.c_str(), first_length, second.c_str(), second_length, scheme).Run();
 }
 
 Text BuildOverlay(TextRef text, const ByteBuffer& covered, const UnitScheme& scheme) {
