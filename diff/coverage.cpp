@@ -99,33 +99,62 @@ constexpr Cell kValueMask = kBoundaryBit - 1;
 // The 256 byte values as symbols 2 to 257 above the end 0 and the separator 1.
 constexpr int32_t kJoinedAlphabet = 256 + 2;
 
-// The first capacity of a stack of the backward walk, in entries (1 KiB, from the heap); it
-// grows by half as needed. Text as people write it keeps the stacks about this shallow.
-constexpr std::size_t kFirstStackEntries = 1 << 8;
+// A stack of the walks (the backward walk's ranks, the forward walk's whole suffixes) holds its
+// entries in chunks of this many (64 KiB, pages of
+// their own), taken as it grows: its storage follows its real depth, with less than one chunk
+// unused and nothing copied. A stack never holds more entries than its text has bytes, so for
+// a shorter text the one chunk is that long.
+constexpr int32_t kStackChunkShift = 14;
+constexpr int32_t kStackChunkEntries = int32_t{1} << kStackChunkShift;
+constexpr int32_t kStackChunkMask = kStackChunkEntries - 1;
 
-// A stack of ranks that grows on demand, so that its storage follows its real depth.
-class RankStack {
+class ChunkedStack {
  public:
-  explicit RankStack(std::size_t limit) : limit_(limit) {}
-  bool Empty() const { return top_ == 0; }
-  int32_t Top() const { return items_[top_ - 1]; }
-  void Pop() { --top_; }
+  explicit ChunkedStack(int32_t limit)
+      : chunk_entries_(limit < kStackChunkEntries ? limit : kStackChunkEntries),
+        directory_(static_cast<std::size_t>(limit / kStackChunkEntries + 1)) {}
+  ChunkedStack(const ChunkedStack&) = delete;
+  ChunkedStack& operator=(const ChunkedStack&) = delete;
+  ~ChunkedStack() {
+    for (int32_t k = 0; k < chunks_; ++k) {
+      const std::size_t bytes = ChunkBytes();
+      if (bytes >= kPageArrayBytes) {
+        ReleasePages(directory_[static_cast<std::size_t>(k)], bytes);
+      } else {
+        ReleaseBlock(directory_[static_cast<std::size_t>(k)]);
+      }
+    }
+  }
+
+  bool Empty() const { return size_ == 0; }
+  int32_t Size() const { return size_; }
+  int32_t Top() const { return At(size_ - 1); }
+  int32_t At(int32_t i) const {
+    return directory_[static_cast<std::size_t>(i >> kStackChunkShift)][i & kStackChunkMask];
+  }
+  void Pop() { --size_; }
   void Push(int32_t rank) {
-    if (top_ == items_.size()) Grow();
-    items_[top_++] = rank;
+    if ((size_ >> kStackChunkShift) == chunks_) AddChunk();
+    directory_[static_cast<std::size_t>(size_ >> kStackChunkShift)][size_ & kStackChunkMask] = rank;
+    ++size_;
   }
 
  private:
-  void Grow() {
-    std::size_t capacity = items_.size() == 0 ? kFirstStackEntries : items_.size() / 2 * 3;
-    if (capacity > limit_) capacity = limit_;
-    BlockArray<int32_t> larger(capacity);
-    if (top_ > 0) std::memcpy(larger.data(), items_.data(), top_ * sizeof(int32_t));
-    items_ = std::move(larger);
+  std::size_t ChunkBytes() const {
+    return static_cast<std::size_t>(chunk_entries_) * sizeof(int32_t);
   }
-  BlockArray<int32_t> items_;
-  std::size_t top_ = 0;
-  std::size_t limit_;
+  void AddChunk() {
+    const std::size_t bytes = ChunkBytes();
+    void* chunk =
+        bytes >= kPageArrayBytes ? AllocatePages(bytes, alignof(int32_t)) : AllocateBlock(bytes);
+    directory_[static_cast<std::size_t>(chunks_)] = static_cast<int32_t*>(chunk);
+    ++chunks_;
+  }
+
+  int32_t chunk_entries_;
+  BlockArray<int32_t*> directory_;
+  int32_t chunks_ = 0;
+  int32_t size_ = 0;
 };
 
 class Engine {
@@ -257,12 +286,12 @@ class Engine {
   // The longest of the aligned length and the lengths on the whole-suffix stack that holds at
   // least three units at g, or 0. Lengths above (kMinimumRunUnits - 1) * kMaximumUnitBytes
   // always do, so at most that many entries are tried.
-  [[gnu::noinline]] int32_t BestWithWhole(int32_t g, int32_t aligned, const int32_t* whole,
-                                          int32_t top) const {
+  [[gnu::noinline]] int32_t BestWithWhole(int32_t g, int32_t aligned,
+                                          const ChunkedStack& whole) const {
     const char* run = Bytes(g);
     int32_t best = aligned > 0 && HoldsMinimumUnits(run, aligned, scheme_) ? aligned : 0;
-    for (int32_t k = top - 1; k >= 0 && whole[k] > best; --k) {
-      if (HoldsMinimumUnits(run, whole[k], scheme_)) return whole[k];
+    for (int32_t k = whole.Size() - 1; k >= 0 && whole.At(k) > best; --k) {
+      if (HoldsMinimumUnits(run, whole.At(k), scheme_)) return whole.At(k);
     }
     return best;
   }
@@ -274,11 +303,9 @@ class Engine {
   void MatchForward() {
     const bool lone[2] = {EndsInLoneLead(0), EndsInLoneLead(1)};
     const bool any_lone = lone[0] || lone[1];
-    BlockArray<int32_t> whole[2];
-    int32_t whole_top[2] = {0, 0};
-    for (int side = 0; side < 2; ++side) {
-      if (lone[side]) whole[side] = BlockArray<int32_t>(static_cast<std::size_t>(side ? lb_ : la_));
-    }
+    // Chunks are taken only when a suffix is pushed, so a text without a lone lead at its end
+    // costs nothing here.
+    ChunkedStack whole[2] = {ChunkedStack(la_), ChunkedStack(lb_)};
     const Layout at = MakeLayout();
     const int32_t n = n_;
     const int32_t* const sa = sa_.data();
@@ -298,7 +325,7 @@ class Engine {
       if (any_lone) {
         for (int side = 0; side < 2; ++side) {
           // A whole suffix stays a prefix only while every LCP since it is at least its length.
-          while (whole_top[side] > 0 && whole[side][whole_top[side] - 1] > l) --whole_top[side];
+          while (!whole[side].Empty() && whole[side].Top() > l) whole[side].Pop();
         }
       }
       const int side = at.Side(g);
@@ -309,15 +336,14 @@ class Engine {
       const int other = 1 - side;
       int32_t best = 0;
       if (last[other] >= 0) best = at.Aligned(last[other], run[other]);
-      if (lone[other] && whole_top[other] > 0) {
-        best = BestWithWhole(g, best, whole[other].data(), whole_top[other]);
+      if (lone[other] && !whole[other].Empty()) {
+        best = BestWithWhole(g, best, whole[other]);
       }
       cells[g] = (cell & kBoundaryBit) | static_cast<Cell>(best);
       last[side] = g;
       run[side] = kInfinite;
       if (lone[side]) {
-        whole[side][whole_top[side]] = at.TextEnd(g) - g;
-        ++whole_top[side];
+        whole[side].Push(at.TextEnd(g) - g);
       }
     }
   }
@@ -387,8 +413,7 @@ class Engine {
     // found here and yet be the longer one that holds three units.
     const bool any_lone = EndsInLoneLead(0) || EndsInLoneLead(1);
     const bool complete = !broken_;  // the scan has found M(p) whole already
-    RankStack stack[2] = {RankStack(static_cast<std::size_t>(la_)),
-                          RankStack(static_cast<std::size_t>(lb_))};
+    ChunkedStack stack[2] = {ChunkedStack(la_), ChunkedStack(lb_)};
     // gap[s]: the LCP of the current rank with the last unit start of text s walked past, which
     // is both the other text's match for M(p) and the own text's step for L(p).
     int32_t gap[2] = {kInfinite, kInfinite};
@@ -398,7 +423,7 @@ class Engine {
     int32_t* const lcp = lcp_.data();
     Cell* const cells = cells_.data();
     auto pop_while_after = [&](int side, int32_t position, int32_t l) {
-      RankStack& entries = stack[side];
+      ChunkedStack& entries = stack[side];
       while (!entries.Empty()) {
         const int32_t rank = entries.Top();
         const int32_t g = sa[rank];
