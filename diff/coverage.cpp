@@ -100,30 +100,24 @@ constexpr Cell kValueMask = kBoundaryBit - 1;
 constexpr int32_t kJoinedAlphabet = 256 + 2;
 
 // A stack of the walks (the backward walk's ranks, the forward walk's whole suffixes) holds its
-// entries in chunks of this many (64 KiB, pages of
-// their own), taken as it grows: its storage follows its real depth, with less than one chunk
-// unused and nothing copied. A stack never holds more entries than its text has bytes, so for
-// a shorter text the one chunk is that long.
-constexpr int32_t kStackChunkShift = 14;
+// entries in chunks of this many (1 KiB from the heap), taken as it grows, and a directory of
+// the chunks that doubles when full: its storage follows its real depth, with less than one
+// chunk unused and no entry copied. A stack never holds more entries than its text has bytes,
+// so for a shorter text the one chunk is that long.
+constexpr int32_t kStackChunkShift = 8;
 constexpr int32_t kStackChunkEntries = int32_t{1} << kStackChunkShift;
 constexpr int32_t kStackChunkMask = kStackChunkEntries - 1;
+constexpr std::size_t kFirstDirectoryEntries = 16;
 
 class ChunkedStack {
  public:
   explicit ChunkedStack(int32_t limit)
       : chunk_entries_(limit < kStackChunkEntries ? limit : kStackChunkEntries),
-        directory_(static_cast<std::size_t>(limit / kStackChunkEntries + 1)) {}
+        directory_(kFirstDirectoryEntries) {}
   ChunkedStack(const ChunkedStack&) = delete;
   ChunkedStack& operator=(const ChunkedStack&) = delete;
   ~ChunkedStack() {
-    for (int32_t k = 0; k < chunks_; ++k) {
-      const std::size_t bytes = ChunkBytes();
-      if (bytes >= kPageArrayBytes) {
-        ReleasePages(directory_[static_cast<std::size_t>(k)], bytes);
-      } else {
-        ReleaseBlock(directory_[static_cast<std::size_t>(k)]);
-      }
-    }
+    for (int32_t k = 0; k < chunks_; ++k) ReleaseBlock(directory_[static_cast<std::size_t>(k)]);
   }
 
   bool Empty() const { return size_ == 0; }
@@ -133,21 +127,22 @@ class ChunkedStack {
     return directory_[static_cast<std::size_t>(i >> kStackChunkShift)][i & kStackChunkMask];
   }
   void Pop() { --size_; }
-  void Push(int32_t rank) {
+  void Push(int32_t value) {
     if ((size_ >> kStackChunkShift) == chunks_) AddChunk();
-    directory_[static_cast<std::size_t>(size_ >> kStackChunkShift)][size_ & kStackChunkMask] = rank;
+    directory_[static_cast<std::size_t>(size_ >> kStackChunkShift)][size_ & kStackChunkMask] =
+        value;
     ++size_;
   }
 
  private:
-  std::size_t ChunkBytes() const {
-    return static_cast<std::size_t>(chunk_entries_) * sizeof(int32_t);
-  }
   void AddChunk() {
-    const std::size_t bytes = ChunkBytes();
-    void* chunk =
-        bytes >= kPageArrayBytes ? AllocatePages(bytes, alignof(int32_t)) : AllocateBlock(bytes);
-    directory_[static_cast<std::size_t>(chunks_)] = static_cast<int32_t*>(chunk);
+    if (static_cast<std::size_t>(chunks_) == directory_.size()) {
+      BlockArray<int32_t*> larger(directory_.size() * 2);
+      std::memcpy(larger.data(), directory_.data(), directory_.size() * sizeof(int32_t*));
+      directory_ = std::move(larger);
+    }
+    directory_[static_cast<std::size_t>(chunks_)] = static_cast<int32_t*>(
+        AllocateBlock(static_cast<std::size_t>(chunk_entries_) * sizeof(int32_t)));
     ++chunks_;
   }
 
