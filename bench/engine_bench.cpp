@@ -235,6 +235,36 @@ void BM_StepByStepExtending400(benchmark::State& state) {
 }
 
 BENCHMARK(BM_StepByStep400)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The per-class table of tools/run-bench: each class at 1 MiB and 4 MiB per text, time and peak
+// storage per input byte. Named Table/CLASS/SIZE, apart from the BM_ runs above.
+struct TableClass {
+  const char* name;
+  Pair (*make)(std::size_t length);
+  bool utf8;
+};
+const TableClass kTableClasses[] = {
+    {"url-like", &NearIdenticalUrls, false},
+    {"random-10-letters", &RandomTenLetters, false},
+    {"near-identical", &NearIdentical, false},
+    {"unrelated", &Unrelated, false},
+    {"aaaa-vs-abab", &RepeatedAgainstAlternating, false},
+    {"half-two-byte", &HalfDoubleByte, false},
+    {"utf8-chinese-ascii", &MixedChineseAscii, true},
+};
+
+const bool kTableRegistered = [] {
+  for (const TableClass& c : kTableClasses) {
+    for (const int mib : {1, 4}) {
+      const std::string name = std::string("Table/") + c.name + "/" + std::to_string(mib) + "MiB";
+      benchmark::RegisterBenchmark(name.c_str(), [&c, mib](benchmark::State& state) {
+        const Pair pair = c.make(static_cast<std::size_t>(mib) << 20);
+        RunCompare(state, pair, true, c.utf8 ? UnitScheme::Utf8() : UnitScheme::ToolDoubleByte());
+      })->Unit(benchmark::kMillisecond);
+    }
+  }
+  return true;
+}();
 BENCHMARK(BM_StepByStepExtending400)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -37,10 +37,17 @@
 // L(p) is the longest previous factor (Crochemore and Ilie, 2008) over the unit starts of one
 // text, computed with a stack of nearest smaller text positions while the suffix order is
 // walked backwards.
+//
+// Storage: the joined string (two bytes a position) lives only while the suffix array and the
+// permuted LCP array are built. Then three arrays of 32-bit entries per position: the suffix
+// array, the LCP array in suffix order, and the cells (see Cell) that hold the permuted LCP
+// array until the forward walk, M(p) in text order after it, and the boundary bits; the
+// backward walk's stacks grow with their depth. That is kEngineBytesPerInputByte.
 #include <cstring>
 #include <limits>
 
 #include "core/block_array.h"
+#include "core/fatal.h"
 #include "diff/compare.h"
 #include "diff/coverage.h"
 #include "diff/prefetch.h"
@@ -81,11 +88,68 @@ bool HasBrokenSequenceInside(const char* text, int32_t length, const UnitScheme&
   return false;
 }
 
-// Where each global position of the joined string lies.
-enum Place : uint8_t {
-  kInside = 0,     // a trail byte: neither a unit start nor a boundary
-  kUnitStart = 1,  // the first byte of a unit
-  kEnd = 2,        // the separator or the end: a boundary that starts no unit
+// One cell per position of the joined string, in text order. It first holds the permuted LCP
+// array, then from the forward walk on M(p) (0 where p starts no unit); its top bit tells, when
+// lead bytes occur, whether the position is a boundary of its text (a unit start, the
+// separator or the end) rather than a trail byte. Lengths stay below 2^31, so the bit is free.
+using Cell = uint32_t;
+constexpr Cell kBoundaryBit = Cell{1} << 31;
+constexpr Cell kValueMask = kBoundaryBit - 1;
+
+// The 256 byte values as symbols 2 to 257 above the end 0 and the separator 1.
+constexpr int32_t kJoinedAlphabet = 256 + 2;
+
+// A stack of the walks (the backward walk's ranks, the forward walk's whole suffixes) holds its
+// entries in chunks of this many (1 KiB from the heap), taken as it grows, and a directory of
+// the chunks that doubles when full: its storage follows its real depth, with less than one
+// chunk unused and no entry copied. A stack never holds more entries than its text has bytes,
+// so for a shorter text the one chunk is that long.
+constexpr int32_t kStackChunkShift = 8;
+constexpr int32_t kStackChunkEntries = int32_t{1} << kStackChunkShift;
+constexpr int32_t kStackChunkMask = kStackChunkEntries - 1;
+constexpr std::size_t kFirstDirectoryEntries = 16;
+
+class ChunkedStack {
+ public:
+  explicit ChunkedStack(int32_t limit)
+      : chunk_entries_(limit < kStackChunkEntries ? limit : kStackChunkEntries),
+        directory_(kFirstDirectoryEntries) {}
+  ChunkedStack(const ChunkedStack&) = delete;
+  ChunkedStack& operator=(const ChunkedStack&) = delete;
+  ~ChunkedStack() {
+    for (int32_t k = 0; k < chunks_; ++k) ReleaseBlock(directory_[static_cast<std::size_t>(k)]);
+  }
+
+  bool Empty() const { return size_ == 0; }
+  int32_t Size() const { return size_; }
+  int32_t Top() const { return At(size_ - 1); }
+  int32_t At(int32_t i) const {
+    return directory_[static_cast<std::size_t>(i >> kStackChunkShift)][i & kStackChunkMask];
+  }
+  void Pop() { --size_; }
+  void Push(int32_t value) {
+    if ((size_ >> kStackChunkShift) == chunks_) AddChunk();
+    directory_[static_cast<std::size_t>(size_ >> kStackChunkShift)][size_ & kStackChunkMask] =
+        value;
+    ++size_;
+  }
+
+ private:
+  void AddChunk() {
+    if (static_cast<std::size_t>(chunks_) == directory_.size()) {
+      BlockArray<int32_t*> larger(directory_.size() * 2);
+      std::memcpy(larger.data(), directory_.data(), directory_.size() * sizeof(int32_t*));
+      directory_ = std::move(larger);
+    }
+    directory_[static_cast<std::size_t>(chunks_)] = static_cast<int32_t*>(
+        AllocateBlock(static_cast<std::size_t>(chunk_entries_) * sizeof(int32_t)));
+    ++chunks_;
+  }
+
+  int32_t chunk_entries_;
+  BlockArray<int32_t*> directory_;
+  int32_t chunks_ = 0;
+  int32_t size_ = 0;
 };
 
 class Engine {
@@ -95,9 +159,9 @@ class Engine {
 
   Coverage Run() {
     Coverage coverage;
-    coverage.first = ByteBuffer::New(la_);
-    coverage.second = ByteBuffer::New(lb_);
     if (la_ == 0 || lb_ == 0) {
+      coverage.first = ByteBuffer::New(la_);
+      coverage.second = ByteBuffer::New(lb_);
       Clear(coverage.first);
       Clear(coverage.second);
       return coverage;
@@ -105,25 +169,22 @@ class Engine {
     broken_ =
         HasBrokenSequenceInside(a_, la_, scheme_) || HasBrokenSequenceInside(b_, lb_, scheme_);
     BuildIndex();
+    lcp_ = BlockArray<int32_t>(static_cast<std::size_t>(n_));
     if (broken_) {
       MatchByScanning();
     } else {
       MatchForward();
     }
     MatchBackwardAndDecide();
-    // The decided lengths go from suffix order into text order, in the LCP array's place.
-    BlockArray<int32_t> by_position = std::move(lcp_);
-    for (int32_t r = 0; r < n_; ++r) {
-      if (r + kPrefetchDistance < n_) Prefetch(by_position.data() + sa_[r + kPrefetchDistance]);
-      by_position[sa_[r]] = match_[r];
-    }
     sa_.Reset();
-    match_.Reset();
+    lcp_.Reset();
+    coverage.first = ByteBuffer::New(la_);
+    coverage.second = ByteBuffer::New(lb_);
     // Without a lead byte in either text every byte is a unit, whatever the scheme.
     const UnitScheme bytes = UnitScheme::SingleByte(scheme_.code_page());
     const UnitScheme& units = lead_bytes_ ? scheme_ : bytes;
-    Sweep(a_, la_, by_position.data(), units, coverage.first);
-    Sweep(b_, lb_, by_position.data() + la_ + 1, units, coverage.second);
+    Sweep(a_, la_, cells_.data(), units, coverage.first);
+    Sweep(b_, lb_, cells_.data() + la_ + 1, units, coverage.second);
     return coverage;
   }
 
@@ -138,28 +199,30 @@ class Engine {
     int32_t first_length;  // the separator's position
     int32_t end;           // the end's position
     bool lead_bytes;
-    const uint8_t* place;
+    const Cell* cells;
 
     bool InFirst(int32_t g) const { return g < first_length; }
     // The end of the text that holds g: the global position of its separator or end.
     int32_t TextEnd(int32_t g) const { return InFirst(g) ? first_length : end; }
     // Text index 0 for the first text, 1 for the second, -1 for a position that starts no
-    // unit. Without lead bytes every byte starts a unit and the place table is not needed.
+    // unit. Without lead bytes every byte starts a unit and the boundary bits are not set.
     int Side(int32_t g) const {
       if (g == first_length || g == end) return -1;
-      if (lead_bytes && place[g] != kUnitStart) return -1;
+      if (lead_bytes && (cells[g] & kBoundaryBit) == 0) return -1;
       return InFirst(g) ? 0 : 1;
     }
     // The longest prefix of a common stretch of length l starting at unit start i that ends at
     // a unit boundary of i's text: l less the trail bytes of a unit it cuts, at most three.
     int32_t Aligned(int32_t i, int32_t l) const {
       if (!lead_bytes) return l;
-      while (place[i + l] == kInside) --l;
+      while ((cells[i + l] & kBoundaryBit) == 0) --l;
       return l;
     }
   };
-  Layout MakeLayout() const { return Layout{la_, n_ - 1, lead_bytes_, place_.data()}; }
+  Layout MakeLayout() const { return Layout{la_, n_ - 1, lead_bytes_, cells_.data()}; }
 
+  // The suffix array, and the permuted LCP array in the cells; the joined string lives only
+  // while they are built.
   void BuildIndex() {
     BlockArray<uint16_t> joined(static_cast<std::size_t>(n_));
     unsigned seen = 0;  // the bits of all bytes: bit 7 tells whether any lead byte occurs
@@ -176,28 +239,25 @@ class Engine {
     }
     joined[n_ - 1] = 0;
     lead_bytes_ = scheme_.HasMultiByteUnits() && (seen & 0x80) != 0;
-    if (lead_bytes_) {
-      place_ = BlockArray<uint8_t>(static_cast<std::size_t>(n_));
-      Mark(0, a_, la_);
-      place_[la_] = kEnd;
-      Mark(la_ + 1, b_, lb_);
-      place_[n_ - 1] = kEnd;
-    }
 
     sa_ = BlockArray<int32_t>(static_cast<std::size_t>(n_));
-    BuildSuffixArray(joined.data(), n_, 258, sa_.data());
-    lcp_ = BlockArray<int32_t>(static_cast<std::size_t>(n_));
-    // The LCP scratch array becomes the match array once the LCPs are known.
-    match_ = BlockArray<int32_t>(static_cast<std::size_t>(n_));
-    BuildLcpArray(joined.data(), n_, sa_.data(), lcp_.data(), match_.data());
+    BuildSuffixArray(joined.data(), n_, kJoinedAlphabet, sa_.data());
+    cells_ = BlockArray<Cell>(static_cast<std::size_t>(n_));
+    BuildPermutedLcp(joined.data(), n_, sa_.data(), reinterpret_cast<int32_t*>(cells_.data()));
+    joined.Reset();
+    if (lead_bytes_) {
+      Mark(0, a_, la_);
+      cells_[la_] |= kBoundaryBit;
+      Mark(la_ + 1, b_, lb_);
+      cells_[n_ - 1] |= kBoundaryBit;
+    }
   }
 
   void Mark(int32_t offset, const char* text, int32_t length) {
+    Cell* cells = cells_.data() + offset;
     for (int32_t i = 0; i < length;) {
-      place_[offset + i] = kUnitStart;
-      const int32_t unit = scheme_.UnitLength(text, i, length);
-      for (int32_t k = 1; k < unit; ++k) place_[offset + i + k] = kInside;
-      i += unit;
+      cells[i] |= kBoundaryBit;
+      i += scheme_.UnitLength(text, i, length);
     }
   }
 
@@ -207,7 +267,7 @@ class Engine {
     const char* text = side == 0 ? a_ : b_;
     const int32_t length = side == 0 ? la_ : lb_;
     const int32_t offset = side == 0 ? 0 : la_ + 1;
-    return place_[offset + length - 1] == kUnitStart &&
+    return (cells_[offset + length - 1] & kBoundaryBit) != 0 &&
            scheme_.NominalLength(static_cast<uint8_t>(text[length - 1])) > 1;
   }
 
@@ -221,82 +281,97 @@ class Engine {
   // The longest of the aligned length and the lengths on the whole-suffix stack that holds at
   // least three units at g, or 0. Lengths above (kMinimumRunUnits - 1) * kMaximumUnitBytes
   // always do, so at most that many entries are tried.
-  [[gnu::noinline]] int32_t BestWithWhole(int32_t g, int32_t aligned, const int32_t* whole,
-                                          int32_t top) const {
+  [[gnu::noinline]] int32_t BestWithWhole(int32_t g, int32_t aligned,
+                                          const ChunkedStack& whole) const {
     const char* run = Bytes(g);
     int32_t best = aligned > 0 && HoldsMinimumUnits(run, aligned, scheme_) ? aligned : 0;
-    for (int32_t k = top - 1; k >= 0 && whole[k] > best; --k) {
-      if (HoldsMinimumUnits(run, whole[k], scheme_)) return whole[k];
+    for (int32_t k = whole.Size() - 1; k >= 0 && whole.At(k) > best; --k) {
+      if (HoldsMinimumUnits(run, whole.At(k), scheme_)) return whole.At(k);
     }
     return best;
   }
 
-  // M(p) from the nearest other-text unit start before p in suffix order, and from the stack
-  // of whole other-text suffixes where that text ends in a lone lead byte; match_ by rank.
+  // Puts the LCP array into suffix order (lcp_) as the walk reaches each rank, and M(p) from
+  // the nearest other-text unit start before p in suffix order, and from the stack of whole
+  // other-text suffixes where that text ends in a lone lead byte, into the cell of p: each
+  // cell is read and written once, at its position's rank.
   void MatchForward() {
     const bool lone[2] = {EndsInLoneLead(0), EndsInLoneLead(1)};
     const bool any_lone = lone[0] || lone[1];
-    BlockArray<int32_t> whole[2];
-    int32_t whole_top[2] = {0, 0};
-    for (int side = 0; side < 2; ++side) {
-      if (lone[side]) whole[side] = BlockArray<int32_t>(static_cast<std::size_t>(side ? lb_ : la_));
-    }
+    // Chunks are taken only when a suffix is pushed, so a text without a lone lead at its end
+    // costs nothing here.
+    ChunkedStack whole[2] = {ChunkedStack(la_), ChunkedStack(lb_)};
     const Layout at = MakeLayout();
     const int32_t n = n_;
     const int32_t* const sa = sa_.data();
-    const int32_t* const lcp = lcp_.data();
-    int32_t* const match = match_.data();
+    int32_t* const lcp = lcp_.data();
+    Cell* const cells = cells_.data();
+    const int32_t ahead_limit = n > kPrefetchFromLength ? n - kPrefetchDistance : 0;
     int32_t last[2] = {-1, -1};
     int32_t run[2] = {0, 0};
     for (int32_t r = 0; r < n; ++r) {
-      const int32_t l = lcp[r];
+      if (r < ahead_limit) Prefetch(cells + sa[r + kPrefetchDistance]);
+      const int32_t g = sa[r];
+      const Cell cell = cells[g];
+      const auto l = static_cast<int32_t>(cell & kValueMask);
+      lcp[r] = l;
       if (run[0] > l) run[0] = l;
       if (run[1] > l) run[1] = l;
       if (any_lone) {
         for (int side = 0; side < 2; ++side) {
           // A whole suffix stays a prefix only while every LCP since it is at least its length.
-          while (whole_top[side] > 0 && whole[side][whole_top[side] - 1] > l) --whole_top[side];
+          while (!whole[side].Empty() && whole[side].Top() > l) whole[side].Pop();
         }
       }
-      const int32_t g = sa[r];
       const int side = at.Side(g);
-      match[r] = 0;
-      if (side < 0) continue;
+      if (side < 0) {
+        cells[g] = cell & kBoundaryBit;
+        continue;
+      }
       const int other = 1 - side;
       int32_t best = 0;
       if (last[other] >= 0) best = at.Aligned(last[other], run[other]);
-      if (lone[other] && whole_top[other] > 0) {
-        best = BestWithWhole(g, best, whole[other].data(), whole_top[other]);
+      if (lone[other] && !whole[other].Empty()) {
+        best = BestWithWhole(g, best, whole[other]);
       }
-      match[r] = best;
+      cells[g] = (cell & kBoundaryBit) | static_cast<Cell>(best);
       last[side] = g;
       run[side] = kInfinite;
       if (lone[side]) {
-        whole[side][whole_top[side]] = at.TextEnd(g) - g;
-        ++whole_top[side];
+        whole[side].Push(at.TextEnd(g) - g);
       }
     }
   }
 
   // M(p) for texts with broken UTF-8 sequences, where a boundary inside a common prefix can
   // depend on the bytes after it: every other-text unit start q is a candidate with its own
-  // aligned length (the other text's real boundaries, from the place table), tried outwards
+  // aligned length (the other text's real boundaries, from the boundary bits), tried outwards
   // from p in suffix order on both sides. The LCP with p only falls on the way, and no q beyond
   // can give more than it, so each side stops once it is no longer than the best length found
-  // that holds three units, or shorter than three bytes. Exact; the time per p is the number of
-  // suffixes passed, small for text as people write it but up to the text length for texts
-  // that repeat one stretch many times, so this path runs only for texts with broken sequences.
+  // that holds three units, or shorter than three bytes. Exact.
+  //
+  // Bound: the nearest other-text unit start q1, with LCP c1, gives an aligned length of at
+  // least c1 - (kMaximumUnitBytes - 1), which holds three units once it exceeds
+  // (kMinimumRunUnits - 1) * kMaximumUnitBytes bytes. So the walk from p passes only suffixes
+  // whose LCP with p is within kMaximumUnitBytes - 1 bytes of c1, or short runs of at most 11
+  // bytes: linear time for text as people write it, where few suffixes share one LCP with p,
+  // but up to the text length per p, quadratic in all, for texts that repeat one stretch many
+  // times (many copies of the same characters sharing a lead byte, and one broken sequence).
+  // This path runs only for texts with broken sequences.
   [[gnu::noinline]] void MatchByScanning() {
     const Layout at = MakeLayout();
     const int32_t n = n_;
     const int32_t* const sa = sa_.data();
-    const int32_t* const lcp = lcp_.data();
-    int32_t* const match = match_.data();
+    int32_t* const lcp = lcp_.data();
+    Cell* const cells = cells_.data();
+    for (int32_t r = 0; r < n; ++r) lcp[r] = static_cast<int32_t>(cells[sa[r]] & kValueMask);
     for (int32_t r = 0; r < n; ++r) {
       const int32_t g = sa[r];
       const int side = at.Side(g);
-      match[r] = 0;
-      if (side < 0) continue;
+      if (side < 0) {
+        cells[g] &= kBoundaryBit;
+        continue;
+      }
       const int other = 1 - side;
       const char* run = Bytes(g);
       int32_t best = 0;
@@ -317,7 +392,7 @@ class Engine {
         if (common <= best || common < kMinimumRunUnits) break;
         consider(sa[k], common);
       }
-      match[r] = best;
+      cells[g] = (cells[g] & kBoundaryBit) | static_cast<Cell>(best);
     }
   }
 
@@ -326,15 +401,14 @@ class Engine {
   // common prefix with an earlier unit start of the same text. L(p) comes from a stack of ranks
   // whose text positions increase (nearest smaller positions); an entry is decided when a
   // smaller position arrives, or at the end. An entry's LCP with the one beneath it is kept in
-  // lcp_ at its rank, which the walk has passed by then.
+  // lcp_ at its rank, which the walk has passed by then. The decided M(p) stays in p's cell, in
+  // text order for the sweep.
   void MatchBackwardAndDecide() {
     // A whole-suffix length kept by the forward walk can be shorter than the aligned length
     // found here and yet be the longer one that holds three units.
     const bool any_lone = EndsInLoneLead(0) || EndsInLoneLead(1);
     const bool complete = !broken_;  // the scan has found M(p) whole already
-    BlockArray<int32_t> stack(static_cast<std::size_t>(n_));
-    int32_t* bottom[2] = {stack.data(), stack.data() + la_};
-    int32_t top[2] = {0, 0};
+    ChunkedStack stack[2] = {ChunkedStack(la_), ChunkedStack(lb_)};
     // gap[s]: the LCP of the current rank with the last unit start of text s walked past, which
     // is both the other text's match for M(p) and the own text's step for L(p).
     int32_t gap[2] = {kInfinite, kInfinite};
@@ -342,19 +416,25 @@ class Engine {
     const Layout at = MakeLayout();
     const int32_t* const sa = sa_.data();
     int32_t* const lcp = lcp_.data();
-    int32_t* const match = match_.data();
+    Cell* const cells = cells_.data();
     auto pop_while_after = [&](int side, int32_t position, int32_t l) {
-      while (top[side] > 0) {
-        const int32_t rank = bottom[side][top[side] - 1];
-        if (sa[rank] < position) break;
-        --top[side];
+      ChunkedStack& entries = stack[side];
+      while (!entries.Empty()) {
+        const int32_t rank = entries.Top();
+        const int32_t g = sa[rank];
+        if (g < position) break;
+        entries.Pop();
         const int32_t below = lcp[rank];
-        if (match[rank] <= (below > l ? below : l)) match[rank] = 0;
+        if (static_cast<int32_t>(cells[g] & kValueMask) <= (below > l ? below : l)) {
+          cells[g] &= kBoundaryBit;
+        }
         if (l > below) l = below;
       }
       return l;
     };
+    const int32_t ahead_limit = n_ > kPrefetchFromLength ? kPrefetchDistance : n_;
     for (int32_t r = n_ - 1; r >= 0; --r) {
+      if (r >= ahead_limit) Prefetch(cells + sa[r - kPrefetchDistance]);
       const int32_t l_here = lcp[r];
       const int32_t g = sa[r];
       const int side = at.Side(g);
@@ -362,17 +442,18 @@ class Engine {
         const int other = 1 - side;
         if (last[other] >= 0 && complete) {
           const int32_t aligned = at.Aligned(last[other], gap[other]);
-          if (aligned > match[r] && (!any_lone || RunHoldsMinimumUnits(g, aligned))) {
-            match[r] = aligned;
+          const Cell cell = cells[g];
+          if (aligned > static_cast<int32_t>(cell & kValueMask) &&
+              (!any_lone || RunHoldsMinimumUnits(g, aligned))) {
+            cells[g] = (cell & kBoundaryBit) | static_cast<Cell>(aligned);
           }
         }
         last[side] = g;
         int32_t l = gap[side] == kInfinite ? 0 : gap[side];
         l = pop_while_after(side, g, l);
         // With nothing beneath, no smaller position lies in this direction.
-        lcp[r] = top[side] > 0 ? l : 0;
-        bottom[side][top[side]] = r;
-        ++top[side];
+        lcp[r] = stack[side].Empty() ? 0 : l;
+        stack[side].Push(r);
         gap[side] = kInfinite;
       }
       if (gap[0] > l_here) gap[0] = l_here;
@@ -383,12 +464,12 @@ class Engine {
   }
 
   // Flags the union of the stretches [p, p + M(p)) that hold at least three units.
-  static void Sweep(const char* text, int32_t length, const int32_t* match,
-                    const UnitScheme& scheme, ByteBuffer& flags) {
+  static void Sweep(const char* text, int32_t length, const Cell* match, const UnitScheme& scheme,
+                    ByteBuffer& flags) {
     unsigned char* out = flags.Data();
     int32_t reach = 0;
     for (int32_t i = 0; i < length; ++i) {
-      const int32_t m = match[i];
+      const auto m = static_cast<int32_t>(match[i] & kValueMask);
       if (m > 0 && i + m > reach && HoldsMinimumUnits(text + i, m, scheme)) reach = i + m;
       out[i] = i < reach ? 1 : 0;
     }
@@ -402,16 +483,22 @@ class Engine {
   int32_t n_;
   bool lead_bytes_ = false;
   bool broken_ = false;  // a broken UTF-8 sequence inside either text: M(p) by scanning
-  BlockArray<uint8_t> place_;
   BlockArray<int32_t> sa_;
   BlockArray<int32_t> lcp_;
-  BlockArray<int32_t> match_;
+  BlockArray<Cell> cells_;
 };
 
 }  // namespace
 
 Coverage ComputeCoverage(TextRef first, TextRef second, const UnitScheme& scheme) {
-  return Engine(first.c_str(), ByteLength(first), second.c_str(), ByteLength(second), scheme).Run();
+  const int32_t first_length = ByteLength(first);
+  const int32_t second_length = ByteLength(second);
+  // The joined length first_length + second_length + 2 must fit in an int32_t.
+  if (static_cast<int64_t>(first_length) + second_length > kMaximumEnginePairBytes) {
+    FatalReport(Failure::kOutOfMemory, static_cast<std::uint64_t>(first_length) +
+                                           static_cast<std::uint64_t>(second_length));
+  }
+  return Engine(first.c_str(), first_length, second.c_str(), second_length, scheme).Run();
 }
 
 Text BuildOverlay(TextRef text, const ByteBuffer& covered, const UnitScheme& scheme) {

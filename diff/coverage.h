@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 #include "core/byte_buffer.h"
 #include "core/text.h"
@@ -21,8 +22,21 @@ struct Coverage {
   ByteBuffer second;
 };
 
+// The most bytes the two texts may hold together for ComputeCoverage: it joins them, with a
+// separator and an end symbol, into one string whose positions and lengths are 32-bit signed
+// integers, so the joined length may be at most INT32_MAX. Callers that read texts of any
+// length (the command line's kMaximumPairBytes) refuse longer pairs with this bound.
+inline constexpr int64_t kMaximumEnginePairBytes = std::numeric_limits<int32_t>::max() - 2;
+
+// The most working storage ComputeCoverage holds at once, per byte of the pair, apart from the
+// flags it returns and the stacks of the backward walk, which follow their real depth (up to
+// four bytes per unit start of a text whose suffixes come in order of position, such as one
+// byte repeated): three arrays of 32-bit entries per position of the joined string.
+inline constexpr int32_t kEngineBytesPerInputByte = 12;
+
 // The fast engine: a suffix array over both texts, near-linear time and linear memory (UTF-8
-// texts with broken sequences take a slower scan; see coverage.cpp).
+// texts with broken sequences take a slower scan; see coverage.cpp). The texts hold at most
+// kMaximumEnginePairBytes together.
 Coverage ComputeCoverage(TextRef first, TextRef second, const UnitScheme& scheme);
 
 // The overlay of a text: its units in order, each unit with no covered byte as its own bytes

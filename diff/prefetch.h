@@ -10,6 +10,13 @@ namespace dorvane {
 // slot ahead is usually known already.
 inline constexpr int32_t kPrefetchDistance = 16;
 
+// Arrays of at most this many entries (256 KiB of 32-bit entries) stay in the second-level
+// cache, where prefetching only costs instructions: the scans prefetch above it.
+inline constexpr int32_t kPrefetchFromLength = 1 << 16;
+
+// Every bound on a scan is written as i < n - kPrefetchDistance, never i + kPrefetchDistance
+// < n, so that no index computation overflows for n up to INT32_MAX.
+
 template <typename T>
 inline void Prefetch(const T* address) {
 #if defined(__GNUC__)

@@ -62,7 +62,7 @@ class Sais {
     // Compact the sorted LMS substrings into the first n1 slots.
     int32_t n1 = 0;
     for (int32_t i = 0; i < n; ++i) {
-      if (prefetch && i + kPrefetchDistance < n) {
+      if (prefetch && i < n - kPrefetchDistance) {
         const int32_t ahead = sa_[i + kPrefetchDistance];
         if (ahead > 0) Prefetch(s_ + ahead - 1);
       }
@@ -76,7 +76,7 @@ class Sais {
     int32_t name = 0;
     int32_t prev = -1;
     for (int32_t i = 0; i < n1; ++i) {
-      if (prefetch && i + kPrefetchDistance < n1) Prefetch(s_ + sa_[i + kPrefetchDistance]);
+      if (prefetch && i < n1 - kPrefetchDistance) Prefetch(s_ + sa_[i + kPrefetchDistance]);
       const int32_t pos = sa_[i];
       bool differs = false;
       for (int32_t d = 0; d < n; ++d) {
@@ -114,7 +114,7 @@ class Sais {
       j += IsLms(i);
     }
     for (int32_t i = 0; i < n1; ++i) {
-      if (prefetch && i + kPrefetchDistance < n1) Prefetch(s1 + sa1[i + kPrefetchDistance]);
+      if (prefetch && i < n1 - kPrefetchDistance) Prefetch(s1 + sa1[i + kPrefetchDistance]);
       sa1[i] = s1[sa1[i]];
     }
     for (int32_t i = n1; i < n; ++i) sa_[i] = -1;
@@ -207,8 +207,7 @@ class Sais {
   BlockArray<int32_t> count_;
   BlockArray<int32_t> bucket_;
   int32_t sink_ = 0;
-  // Below this size the arrays stay in the caches and prefetching only costs instructions.
-  bool prefetch_ = n_ > (1 << 16);
+  bool prefetch_ = n_ > kPrefetchFromLength;
 };
 
 }  // namespace
@@ -219,36 +218,39 @@ void BuildSuffixArray(uint16_t* text, int32_t n, int32_t alphabet, int32_t* sa) 
   for (int32_t i = 0; i < n; ++i) text[i] = static_cast<uint16_t>(text[i] >> 1);
 }
 
-void BuildLcpArray(const uint16_t* text, int32_t n, const int32_t* sa, int32_t* lcp, int32_t* phi) {
-  // phi[i] is the suffix just before suffix i in sorted order. Walking the text from left to
-  // right, the LCP of suffix i with phi[i] is at least that of suffix i - 1 less one, so h
-  // falls by at most one per step; the lengths found in text order (kept in phi's place) are
-  // then put into sorted order.
-  // All three loops jump around memory; on arrays larger than the caches each prefetches what
-  // it will touch a few steps on.
-  const int32_t ahead_limit = n > (1 << 16) ? n - kPrefetchDistance : 0;
-  phi[sa[0]] = -1;
+void BuildPermutedLcp(const uint16_t* text, int32_t n, const int32_t* sa, int32_t* plcp) {
+  // plcp[i] first holds phi[i], the suffix just before suffix i in sorted order. Walking the
+  // text from left to right, the LCP of suffix i with phi[i] is at least that of suffix i - 1
+  // less one, so h falls by at most one per step. Both loops jump around memory; on arrays
+  // larger than the caches each prefetches what it will touch a few steps on.
+  const int32_t ahead_limit = n > kPrefetchFromLength ? n - kPrefetchDistance : 0;
+  plcp[sa[0]] = -1;
   for (int32_t r = 1; r < n; ++r) {
-    if (r < ahead_limit) Prefetch(phi + sa[r + kPrefetchDistance]);
-    phi[sa[r]] = sa[r - 1];
+    if (r < ahead_limit) Prefetch(plcp + sa[r + kPrefetchDistance]);
+    plcp[sa[r]] = sa[r - 1];
   }
   int32_t h = 0;
   for (int32_t i = 0; i < n; ++i) {
     if (i < ahead_limit) {
-      const int32_t ahead = phi[i + kPrefetchDistance];
+      const int32_t ahead = plcp[i + kPrefetchDistance];
       if (ahead >= 0) Prefetch(text + ahead);
     }
-    const int32_t j = phi[i];
+    const int32_t j = plcp[i];
     if (j < 0) {
       h = 0;
-      phi[i] = 0;
+      plcp[i] = 0;
       continue;
     }
     // The unique 0 at the end stops every comparison before it could run past the text.
     while (text[i + h] == text[j + h]) ++h;
-    phi[i] = h;
+    plcp[i] = h;
     if (h > 0) --h;
   }
+}
+
+void BuildLcpArray(const uint16_t* text, int32_t n, const int32_t* sa, int32_t* lcp, int32_t* phi) {
+  BuildPermutedLcp(text, n, sa, phi);
+  const int32_t ahead_limit = n > kPrefetchFromLength ? n - kPrefetchDistance : 0;
   for (int32_t r = 0; r < n; ++r) {
     if (r < ahead_limit) Prefetch(phi + sa[r + kPrefetchDistance]);
     lcp[r] = phi[sa[r]];

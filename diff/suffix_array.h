@@ -11,10 +11,14 @@ namespace dorvane {
 // used as working space and holds its own symbols again on return. n >= 1.
 void BuildSuffixArray(uint16_t* text, int32_t n, int32_t alphabet, int32_t* sa);
 
+// plcp[i] = length of the longest common prefix of suffix i and the suffix just before it in
+// sorted order (0 for the first): the LCP array in text order. The method of Kärkkäinen, Manzini
+// and Puglisi ("Permuted Longest-Common-Prefix Array", 2009), in the one array.
+void BuildPermutedLcp(const uint16_t* text, int32_t n, const int32_t* sa, int32_t* plcp);
+
 // lcp[r] = length of the longest common prefix of the suffixes sa[r - 1] and sa[r]; lcp[0] = 0.
 // The text is the suffix array's: ended by its only 0.
-// The permuted-LCP method of Kärkkäinen, Manzini and Puglisi ("Permuted Longest-Common-Prefix
-// Array", 2009); phi is scratch space of n entries.
+// BuildPermutedLcp, then put into sorted order; phi is scratch space of n entries.
 void BuildLcpArray(const uint16_t* text, int32_t n, const int32_t* sa, int32_t* lcp, int32_t* phi);
 
 }  // namespace dorvane

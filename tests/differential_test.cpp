@@ -158,6 +158,9 @@ const TextClass kClasses[] = {
     {"RelatedDoubleByte", "ab\xD6\xD0\xB0", 20, 100, 1000, true},
     {"LongRelatedLetters", "abcdefgh", 150, 300, 60, true},
     {"UnrelatedLetters", "abc", 40, 200, 200, false},
+    // One letter repeated: the suffixes of each text come in order of position, so the stacks
+    // of the backward walk grow to the texts' lengths.
+    {"LongRepetitions", "a", 250, 700, 40, true},
     // UTF-8: whole characters of two, three and four bytes, some ending in a lead byte alone.
     {"Utf8WholeCharacters", "a|b|\xC3\xA9|\xE4\xB8\x80|\xE4\xB8\x81|\xF0\x9F\x98\x80", 0, 8, 20000,
      false, &Utf8, "\xE4|\xC3|\xF0"},
