@@ -3,16 +3,15 @@
 #pragma once
 
 #include <cstdint>
-#include <limits>
 
 #include "core/text.h"
+#include "diff/coverage.h"
 #include "diff/unit_scheme.h"
 
 namespace dorvane::cli {
 
-// The most bytes the two texts may hold together. The engine joins them, with a separator and an
-// end symbol, into one string whose positions are 32-bit signed integers.
-inline constexpr std::int64_t kMaximumPairBytes = std::numeric_limits<std::int32_t>::max() - 2;
+// The most bytes the two texts may hold together: the engine's bound (its positions are 32-bit).
+inline constexpr std::int64_t kMaximumPairBytes = kMaximumEnginePairBytes;
 
 struct TextPair {
   Text first;
