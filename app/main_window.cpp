@@ -253,7 +253,7 @@ MainWindow* MainWindow::FromHandle(HWND window) {
 bool MainWindow::MakeControls(HINSTANCE instance) {
   controls_.clear();
   for (const ControlDescription& control : description_.controls) {
-    controls_.push_back(ControlSlot{&control, nullptr, nullptr, Brush()});
+    controls_.push_back(ControlSlot{&control, nullptr, Brush()});
   }
   // Creation order is the reverse of description order.
   for (auto slot = controls_.rbegin(); slot != controls_.rend(); ++slot) {
@@ -330,12 +330,9 @@ HWND MainWindow::CreateControl(const ControlDescription& control, HINSTANCE inst
     SendMessageA(made, EM_SETSEL, static_cast<WPARAM>(settings.selection_start),
                  settings.selection_start + settings.selection_length);
     SendMessageA(made, EM_SCROLLCARET, 0, 0);
-    // Our procedure goes in front of the system's: it reports double-clicks and, after each
-    // paint, draws the label that lies over the box.
-    SetWindowLongPtrA(made, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    slot->original_procedure = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(made, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&EditProc)));
-    if (slot->original_procedure == nullptr) {
+    // The subclass reports double-clicks and, after each paint, draws the label that lies over
+    // the box.
+    if (!SubclassEditBox(made, *this)) {
       DestroyWindow(made);
       return nullptr;
     }
@@ -392,6 +389,10 @@ TransLabel* MainWindow::Label(OverlayLabel label) const {
 
 void MainWindow::SetLabelCaption(OverlayLabel label, const Text& caption) {
   if (TransLabel* target = Label(label)) target->SetCaption(caption);
+}
+
+void MainWindow::OnEditBoxDoubleClick(HWND box, POINT at, int modifiers) {
+  OnControlEvent(box, EventCode::kDoubleClick, at, modifiers);
 }
 
 void MainWindow::OnControlEvent(HWND control, EventCode code, POINT /*at*/, int /*modifiers*/) {
@@ -541,7 +542,7 @@ bool MainWindow::PreTranslateMessage(const MSG& message) {
   }
 }
 
-void MainWindow::OnEditPainted(HWND edit, HRGN region) {
+void MainWindow::OnEditBoxPainted(HWND edit, HRGN region) {
   for (const ControlSlot& slot : controls_) {
     if (slot.description->kind != ControlKind::kTransLabel) continue;
     TransLabel* label = TransLabel::FromHandle(slot.window);
@@ -681,37 +682,6 @@ LRESULT CALLBACK MainWindow::WindowProc(HWND window, UINT message, WPARAM wparam
     }
     default:
       return DefWindowProcA(window, message, wparam, lparam);
-  }
-}
-
-LRESULT CALLBACK MainWindow::EditProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  auto* main = reinterpret_cast<MainWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-  ControlSlot* slot = main != nullptr ? main->SlotOf(window) : nullptr;
-  if (slot == nullptr || slot->original_procedure == nullptr) {
-    return DefWindowProcA(window, message, wparam, lparam);
-  }
-  const WNDPROC original = slot->original_procedure;
-  switch (message) {
-    case WM_PAINT: {
-      // The region the box is about to paint: the label is drawn over exactly that, once.
-      Region update(CreateRectRgn(0, 0, 0, 0));
-      const int kind = update ? GetUpdateRgn(window, update.get(), FALSE) : ERROR;
-      const LRESULT result = CallWindowProcA(original, window, message, wparam, lparam);
-      if (kind != ERROR && kind != NULLREGION) main->OnEditPainted(window, update.get());
-      return result;
-    }
-    case WM_LBUTTONDBLCLK: {
-      const LRESULT result = CallWindowProcA(original, window, message, wparam, lparam);
-      const POINT at{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
-      main->OnControlEvent(window, EventCode::kDoubleClick, at, MouseModifiers(wparam));
-      return result;
-    }
-    case WM_NCDESTROY:
-      SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
-      SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-      return CallWindowProcA(original, window, message, wparam, lparam);
-    default:
-      return CallWindowProcA(original, window, message, wparam, lparam);
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include "app/control_events.h"
 #include "app/display_font.h"
+#include "app/edit_box_subclass.h"
 #include "app/gdi.h"
 #include "app/label_window.h"
 #include "app/window_description.h"
@@ -19,7 +20,7 @@
 
 namespace dorvane::app {
 
-class MainWindow final : public LabelCaptions, public ControlEvents {
+class MainWindow final : public LabelCaptions, public ControlEvents, public EditBoxEvents {
  public:
   static constexpr const char* kClassName = "DorvaneMainWindow";
   static bool RegisterWindowClass(HINSTANCE instance);
@@ -62,6 +63,8 @@ class MainWindow final : public LabelCaptions, public ControlEvents {
 
   void SetLabelCaption(OverlayLabel label, const Text& caption) override;
   void OnControlEvent(HWND control, EventCode code, POINT at, int modifiers) override;
+  void OnEditBoxDoubleClick(HWND box, POINT at, int modifiers) override;
+  void OnEditBoxPainted(HWND box, HRGN region) override;
 
   // Looks at a message before the control it is addressed to; true when it is consumed.
   bool PreTranslateMessage(const MSG& message);
@@ -80,8 +83,7 @@ class MainWindow final : public LabelCaptions, public ControlEvents {
   struct ControlSlot {
     const ControlDescription* description;
     HWND window;
-    WNDPROC original_procedure;  // edit boxes: the system's procedure under ours
-    Brush background;            // edit boxes: the solid brush of the background colour
+    Brush background;  // edit boxes: the solid brush of the background colour
   };
 
   MainWindow(const WindowDescription& description, DestroyedCallback on_destroyed,
@@ -100,10 +102,8 @@ class MainWindow final : public LabelCaptions, public ControlEvents {
   const ControlSlot* SlotOf(HWND control) const;
   void MoveFocus(bool forward);
   void ClickDefaultButton();
-  void OnEditPainted(HWND edit, HRGN region);
 
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-  static LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT OnCommand(WPARAM wparam, LPARAM lparam);
   void OnEditChanged();
   LRESULT OnControlColourEdit(HDC dc, HWND edit);
