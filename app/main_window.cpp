@@ -134,26 +134,23 @@ void MainWindow::SetIcons(HINSTANCE instance) {
                                          SystemMetricForDpi(width_metric, dpi_),
                                          SystemMetricForDpi(height_metric, dpi_), 0));
   };
-  HICON big = load(SM_CXICON, SM_CYICON);
-  HICON small = load(SM_CXSMICON, SM_CYSMICON);
+  Icon big(load(SM_CXICON, SM_CYICON));
+  Icon small(load(SM_CXSMICON, SM_CYSMICON));
   // The icons of another resolution go once the window holds the new ones.
-  if (big != nullptr) {
-    SendMessageA(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
-    if (big_icon_ != nullptr) DestroyIcon(big_icon_);
-    big_icon_ = big;
+  if (big) {
+    SendMessageA(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big.get()));
+    big_icon_ = std::move(big);
   }
-  if (small != nullptr) {
-    SendMessageA(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
-    if (small_icon_ != nullptr) DestroyIcon(small_icon_);
-    small_icon_ = small;
+  if (small) {
+    SendMessageA(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small.get()));
+    small_icon_ = std::move(small);
   }
 }
 
 void MainWindow::ApplyFont() {
   SendMessageA(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
   for (const ControlSlot& slot : controls_) {
-    const HFONT font =
-        slot.description->kind == ControlKind::kButton ? button_font_.get() : font_.get();
+    const HFONT font = slot.description->kind == ControlKind::kButton ? button_font() : font_.get();
     SendMessageA(slot.window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     if (TransLabel* label = TransLabel::FromHandle(slot.window)) {
       label->SetFont(font_.get(), font_.in_cells() ? font_.cell_width() : 0);
@@ -322,7 +319,7 @@ HWND MainWindow::CreateControl(const ControlDescription& control, HINSTANCE inst
     }
   }
   if (made == nullptr) return nullptr;
-  const HFONT font = control.kind == ControlKind::kButton ? button_font_.get() : font_.get();
+  const HFONT font = control.kind == ControlKind::kButton ? button_font() : font_.get();
   SendMessageA(made, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   if (control.kind == ControlKind::kEditBox) {
     const EditBoxSettings& settings = *control.edit_box;
@@ -643,9 +640,8 @@ void MainWindow::OnNcDestroy() {
   SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
   const HWND gone = window_;
   window_ = nullptr;
-  if (big_icon_ != nullptr) DestroyIcon(big_icon_);
-  if (small_icon_ != nullptr) DestroyIcon(small_icon_);
-  big_icon_ = small_icon_ = nullptr;
+  big_icon_.reset();
+  small_icon_.reset();
   const DestroyedCallback on_destroyed = on_destroyed_;
   if (owned_by_window_) delete this;
   if (on_destroyed != nullptr) on_destroyed(gone);

@@ -53,7 +53,7 @@ class MainWindow final : public LabelCaptions, public ControlEvents, public Edit
   // A control's rectangle at the window's resolution, in the parent's client coordinates.
   RECT ScaledRect(const ControlDescription& control) const;
   // The buttons' font: the display font when it has the glyphs of their captions.
-  HFONT button_font() const { return button_font_.get(); }
+  HFONT button_font() const { return button_font_ ? button_font_.get() : font_.get(); }
   const UnitScheme& scheme() const { return scheme_; }
   // The window of a control, by control number; null for an unknown number.
   HWND Control(std::uint32_t number) const;
@@ -120,11 +120,11 @@ class MainWindow final : public LabelCaptions, public ControlEvents, public Edit
   int dpi_;
   UnitScheme scheme_;  // before font_, which is chosen for it
   DisplayFont font_;
-  Font button_font_;
+  Font button_font_;  // empty while the display font serves the buttons
   // True while a handler sets the text of an edit box.
   bool setting_text_ = false;
-  HICON big_icon_ = nullptr;
-  HICON small_icon_ = nullptr;
+  Icon big_icon_;
+  Icon small_icon_;
   HWND focus_at_deactivation_ = nullptr;
   std::vector<ControlSlot> controls_;  // description order
 };

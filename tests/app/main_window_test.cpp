@@ -193,7 +193,9 @@ TEST_F(WindowTest, EditBoxSettingsApplied) {
 }
 
 TEST_F(WindowTest, EditBoxColoursAndBrush) {
-  HDC dc = CreateCompatibleDC(nullptr);
+  MemoryDc memory;
+  const HDC dc = memory.dc();
+  ASSERT_NE(dc, nullptr);
   const auto brush = reinterpret_cast<HBRUSH>(SendMessageA(main_->hwnd(), WM_CTLCOLOREDIT,
                                                            reinterpret_cast<WPARAM>(dc),
                                                            reinterpret_cast<LPARAM>(edit1())));
@@ -204,7 +206,6 @@ TEST_F(WindowTest, EditBoxColoursAndBrush) {
   EXPECT_EQ(info.lbColor, RGB(255, 255, 255));
   EXPECT_EQ(GetTextColor(dc), RGB(0, 0, 0));
   EXPECT_EQ(GetBkColor(dc), RGB(255, 255, 255));
-  DeleteDC(dc);
 }
 
 // The state table of the labels: each step is an action, then the state it must leave.
