@@ -1,7 +1,8 @@
-// The transparent label's window class, its drawing and its refresh.
+// The transparent label: its window class and messages, its drawing and its refresh.
 #include "app/label_window.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "app/gdi.h"
@@ -80,22 +81,17 @@ int MouseModifiers(WPARAM mouse_keys) {
 }
 
 bool TransLabel::RegisterWindowClass(HINSTANCE instance) {
-  WNDCLASSEXA window_class{};
-  window_class.cbSize = sizeof window_class;
+  WNDCLASSEXA window_class = ClassOf(instance);
   window_class.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-  window_class.lpfnWndProc = &TransLabel::WindowProc;
-  window_class.hInstance = instance;
-  window_class.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
   window_class.hbrBackground = nullptr;  // never erases: what lies beneath shows through
-  window_class.lpszClassName = kClassName;
-  return RegisterClassExA(&window_class) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+  return Register(window_class);
 }
 
 void TransLabel::UnregisterWindowClass(HINSTANCE instance) {
   UnregisterClassA(kClassName, instance);
 }
 
-TransLabel::TransLabel(const ControlDescription& description, ControlEvents* events,
+TransLabel::TransLabel(const ControlDescription& description, LabelEvents* events,
                        const UnitScheme& scheme)
     : description_(description),
       events_(events),
@@ -103,34 +99,17 @@ TransLabel::TransLabel(const ControlDescription& description, ControlEvents* eve
       colour_(ToColorRef(description.label->text_colour)) {}
 
 TransLabel* TransLabel::Create(HWND parent, const ControlDescription& description, const RECT& rect,
-                               HINSTANCE instance, ControlEvents* events,
-                               const UnitScheme& scheme) {
+                               HINSTANCE instance, LabelEvents* events, const UnitScheme& scheme) {
   if (description.label == nullptr) return nullptr;
-  auto* label = new TransLabel(description, events, scheme);
   DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
   if (description.disabled) style |= WS_DISABLED;
   if (description.tab_stop) style |= WS_TABSTOP;
-  // The window takes the object over only once it exists; a creation that fails part-way
-  // detaches it at WM_NCDESTROY and it is deleted here.
-  HWND window = CreateWindowExA(
-      WS_EX_TRANSPARENT, kClassName, description.label->caption, style, rect.left, rect.top,
-      rect.right - rect.left, rect.bottom - rect.top, parent,
-      reinterpret_cast<HMENU>(static_cast<UINT_PTR>(description.number)), instance, label);
-  if (window == nullptr) {
-    delete label;
-    return nullptr;
-  }
-  label->owned_by_window_ = true;
-  label->caption_ = CopyText(description.label->caption);
+  TransLabel* label =
+      Make(std::unique_ptr<TransLabel>(new TransLabel(description, events, scheme)),
+           WS_EX_TRANSPARENT, description.label->caption, style, rect, parent,
+           reinterpret_cast<HMENU>(static_cast<UINT_PTR>(description.number)), instance);
+  if (label != nullptr) label->caption_ = CopyText(description.label->caption);
   return label;
-}
-
-TransLabel* TransLabel::FromHandle(HWND window) {
-  if (window == nullptr ||
-      GetWindowLongPtrA(window, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(&WindowProc)) {
-    return nullptr;
-  }
-  return reinterpret_cast<TransLabel*>(GetWindowLongPtrA(window, GWLP_USERDATA));
 }
 
 void TransLabel::SetFont(HFONT font, int cell_width) {
@@ -143,24 +122,24 @@ void TransLabel::SetFont(HFONT font, int cell_width) {
 
 void TransLabel::SetCaption(TextRef caption) {
   caption_ = CopyText(caption);
-  SetWindowTextA(window_, caption_.c_str());
+  SetWindowTextA(hwnd(), caption_.c_str());
   Refresh();
 }
 
 void TransLabel::Refresh() {
   // A hidden label has nothing on the screen to wipe out or to draw; it is drawn when shown.
   // Skipping it here spares two repaints of a box that may hold a megabyte of text.
-  if (!IsWindowVisible(window_)) return;
+  if (!IsWindowVisible(hwnd())) return;
   in_step_with_box_ = false;
   // The ancestor: up through the parents while the window is a child with a parent.
-  HWND ancestor = window_;
+  HWND ancestor = hwnd();
   while ((GetWindowLongA(ancestor, GWL_STYLE) & WS_POPUP) == 0 && GetParent(ancestor) != nullptr) {
     ancestor = GetParent(ancestor);
   }
   RECT label_screen{};
-  GetClientRect(window_, &label_screen);
-  MapWindowPoints(window_, nullptr, reinterpret_cast<POINT*>(&label_screen), 2);
-  if (ancestor != window_) {
+  GetClientRect(hwnd(), &label_screen);
+  MapWindowPoints(hwnd(), nullptr, reinterpret_cast<POINT*>(&label_screen), 2);
+  if (ancestor != hwnd()) {
     RECT in_ancestor = label_screen;
     MapWindowPoints(nullptr, ancestor, reinterpret_cast<POINT*>(&in_ancestor), 2);
     InvalidateRect(ancestor, &in_ancestor, TRUE);
@@ -190,7 +169,7 @@ void TransLabel::Refresh() {
                    RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ERASENOW | RDW_UPDATENOW);
     }
   }
-  InvalidateRect(window_, nullptr, FALSE);
+  InvalidateRect(hwnd(), nullptr, FALSE);
 }
 
 TransLabel::Layout TransLabel::ComputeLayout(const RECT& client) const {
@@ -199,7 +178,7 @@ TransLabel::Layout TransLabel::ComputeLayout(const RECT& client) const {
   RECT format{};
   SendMessageA(beneath_, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
   POINT box_origin{0, 0};
-  MapWindowPoints(beneath_, window_, &box_origin, 1);
+  MapWindowPoints(beneath_, hwnd(), &box_origin, 1);
   OffsetRect(&format, box_origin.x, box_origin.y);
 
   // The box's first visible character and where it stands: the label keeps in step with the
@@ -325,17 +304,17 @@ void TransLabel::PaintLayout(HDC dc, const Layout& layout) const {
 }
 
 void TransLabel::DrawOverBeneath(HRGN box_region) {
-  if (!IsWindowVisible(window_) || beneath_ == nullptr) return;
+  if (!IsWindowVisible(hwnd()) || beneath_ == nullptr) return;
   Region region(CreateRectRgn(0, 0, 0, 0));
   if (!region || CombineRgn(region.get(), box_region, nullptr, RGN_COPY) == ERROR) return;
   POINT box_origin{0, 0};
-  MapWindowPoints(beneath_, window_, &box_origin, 1);
+  MapWindowPoints(beneath_, hwnd(), &box_origin, 1);
   OffsetRgn(region.get(), box_origin.x, box_origin.y);
   RECT client{};
-  GetClientRect(window_, &client);
+  GetClientRect(hwnd(), &client);
   const Layout layout = ComputeLayout(client);
   if (!caption_.empty()) {
-    WindowDc dc(window_);
+    WindowDc dc(hwnd());
     if (dc.dc() == nullptr) return;
     SelectClipRgn(dc.dc(), region.get());
     PaintLayout(dc.dc(), layout);
@@ -356,25 +335,25 @@ LRESULT TransLabel::OnPaint() {
     // the box has just done so for the whole label, there is nothing left to do.
     RECT area{};
     {
-      PaintDc paint(window_);
+      PaintDc paint(hwnd());
       area = paint.area();
     }
     if (!IsRectEmpty(&area) && !in_step_with_box_) {
-      MapWindowPoints(window_, beneath_, reinterpret_cast<POINT*>(&area), 2);
+      MapWindowPoints(hwnd(), beneath_, reinterpret_cast<POINT*>(&area), 2);
       RedrawWindow(beneath_, &area, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     }
     return 0;
   }
-  PaintDc paint(window_);
+  PaintDc paint(hwnd());
   RECT client{};
-  GetClientRect(window_, &client);
+  GetClientRect(hwnd(), &client);
   if (paint.dc() != nullptr) Paint(paint.dc(), client);
   return 0;
 }
 
 LRESULT TransLabel::OnPrintClient(HDC dc) {
   RECT client{};
-  GetClientRect(window_, &client);
+  GetClientRect(hwnd(), &client);
   Paint(dc, client);
   return 0;
 }
@@ -382,44 +361,29 @@ LRESULT TransLabel::OnPrintClient(HDC dc) {
 LRESULT TransLabel::OnLeftButtonDown(WPARAM wparam, LPARAM lparam) {
   if (events_ != nullptr) {
     const POINT at{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
-    events_->OnControlEvent(window_, EventCode::kPress, at, MouseModifiers(wparam));
+    events_->OnLabelPressed(*this, at, MouseModifiers(wparam));
   }
   return 0;
 }
 
-void TransLabel::OnNcDestroy() {
-  SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
-  window_ = nullptr;
-  if (owned_by_window_) delete this;
+LRESULT TransLabel::OnShowWindow(WPARAM wparam, LPARAM lparam) {
+  // Shown or hidden, what is on the screen no longer follows from the last drawing.
+  in_step_with_box_ = false;
+  return DefWindowProcA(hwnd(), WM_SHOWWINDOW, wparam, lparam);
 }
 
-LRESULT CALLBACK TransLabel::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTA*>(lparam);
-    auto* label = static_cast<TransLabel*>(create->lpCreateParams);
-    label->window_ = window;
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(label));
-  }
-  auto* label = reinterpret_cast<TransLabel*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-  if (label == nullptr) return DefWindowProcA(window, message, wparam, lparam);
+LRESULT TransLabel::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_PAINT:
-      return label->OnPaint();
+      return OnPaint();
     case WM_PRINTCLIENT:
-      return label->OnPrintClient(reinterpret_cast<HDC>(wparam));
+      return OnPrintClient(reinterpret_cast<HDC>(wparam));
     case WM_LBUTTONDOWN:
-      return label->OnLeftButtonDown(wparam, lparam);
+      return OnLeftButtonDown(wparam, lparam);
     case WM_SHOWWINDOW:
-      // Shown or hidden, what is on the screen no longer follows from the last drawing.
-      label->in_step_with_box_ = false;
-      return DefWindowProcA(window, message, wparam, lparam);
-    case WM_NCDESTROY: {
-      const LRESULT result = DefWindowProcA(window, message, wparam, lparam);
-      label->OnNcDestroy();
-      return result;
-    }
+      return OnShowWindow(wparam, lparam);
     default:
-      return DefWindowProcA(window, message, wparam, lparam);
+      return DefWindowProcA(hwnd(), message, wparam, lparam);
   }
 }
 

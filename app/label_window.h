@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "app/base_window.h"
 #include "app/control_events.h"
 #include "app/window_description.h"
 #include "core/text.h"
@@ -11,7 +12,19 @@
 
 namespace dorvane::app {
 
-class TransLabel {
+class TransLabel;
+
+// What a label reports: a press of the left mouse button on it.
+class LabelEvents {
+ public:
+  // at: the pointer in the label's client coordinates; modifiers: or-ed Modifier values.
+  virtual void OnLabelPressed(TransLabel& label, POINT at, int modifiers) = 0;
+
+ protected:
+  ~LabelEvents() = default;
+};
+
+class TransLabel final : public BaseWindow<TransLabel> {
  public:
   static constexpr const char* kClassName = "DorvaneTransLabel";
   static bool RegisterWindowClass(HINSTANCE instance);
@@ -22,14 +35,7 @@ class TransLabel {
   // destroyed. Null when the window cannot be made. The scheme tells which bytes of the caption
   // and of the box beneath make one character.
   static TransLabel* Create(HWND parent, const ControlDescription& description, const RECT& rect,
-                            HINSTANCE instance, ControlEvents* events, const UnitScheme& scheme);
-  // The label of a window of this class; null for any other window.
-  static TransLabel* FromHandle(HWND window);
-
-  TransLabel(const TransLabel&) = delete;
-  TransLabel& operator=(const TransLabel&) = delete;
-
-  HWND hwnd() const { return window_; }
+                            HINSTANCE instance, LabelEvents* events, const UnitScheme& scheme);
   const Text& caption() const { return caption_; }
   COLORREF colour() const { return colour_; }
 
@@ -75,14 +81,15 @@ class TransLabel {
   Slice VisibleSlice(const Layout& layout) const;
 
  private:
-  TransLabel(const ControlDescription& description, ControlEvents* events,
-             const UnitScheme& scheme);
+  friend class BaseWindow<TransLabel>;
 
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  TransLabel(const ControlDescription& description, LabelEvents* events, const UnitScheme& scheme);
+
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT OnPaint();
   LRESULT OnPrintClient(HDC dc);
   LRESULT OnLeftButtonDown(WPARAM wparam, LPARAM lparam);
-  void OnNcDestroy();
+  LRESULT OnShowWindow(WPARAM wparam, LPARAM lparam);
 
   void PaintLayout(HDC dc, const Layout& layout) const;
   void DrawCaption(HDC dc, const Layout& layout, int offset_x, int offset_y) const;
@@ -90,15 +97,13 @@ class TransLabel {
   // The cells before character `characters` of the box beneath.
   int CellsBeforeCharacter(int characters) const;
 
-  HWND window_ = nullptr;
   const ControlDescription& description_;
-  ControlEvents* events_;
+  LabelEvents* events_;
   UnitScheme scheme_;
   HWND beneath_ = nullptr;
   HFONT font_ = nullptr;
   int cell_width_ = 0;
   int line_height_ = 0;
-  bool owned_by_window_ = false;
   // True while the screen shows exactly the caption drawn over a fresh repaint of the box.
   bool in_step_with_box_ = false;
   COLORREF colour_;

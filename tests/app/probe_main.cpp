@@ -128,9 +128,9 @@ struct NoLabels final : dorvane::LabelCaptions {
 
 void RunBench(HWND main_window) {
   const dorvane::app::MainWindow* window = dorvane::app::MainWindow::FromHandle(main_window);
-  HWND edit1 = GetDlgItem(main_window, static_cast<int>(dorvane::app::kEdit1Number));
-  HWND edit2 = GetDlgItem(main_window, static_cast<int>(dorvane::app::kEdit2Number));
-  HWND compare = GetDlgItem(main_window, static_cast<int>(dorvane::app::kButton1Number));
+  HWND edit1 = GetDlgItem(main_window, static_cast<int>(dorvane::app::kFirstBoxNumber));
+  HWND edit2 = GetDlgItem(main_window, static_cast<int>(dorvane::app::kSecondBoxNumber));
+  HWND compare = GetDlgItem(main_window, static_cast<int>(dorvane::app::kCompareButtonNumber));
   for (std::size_t n : {std::size_t{10000}, std::size_t{100000}, std::size_t{1000000}}) {
     std::string first, second;
     MakeBenchTexts(n, &first, &second);
@@ -158,7 +158,7 @@ void RunBench(HWND main_window) {
                   n, Milliseconds(start, end), engine);
     AppendLine(g_argument, line);
     // The labels are hidden again before the next size, as after a press on one.
-    SendMessageA(GetDlgItem(main_window, static_cast<int>(dorvane::app::kLabel1Number)),
+    SendMessageA(GetDlgItem(main_window, static_cast<int>(dorvane::app::kFirstLabelNumber)),
                  WM_LBUTTONDOWN, 0, 0);
     DrainMessages();
   }
@@ -169,9 +169,9 @@ void OnWindowLoaded(HWND main_window) {
   if (g_mode == "bench") {
     RunBench(main_window);
   } else if (g_mode == "texts") {
-    SetWindowTextA(GetDlgItem(main_window, static_cast<int>(dorvane::app::kEdit1Number)),
+    SetWindowTextA(GetDlgItem(main_window, static_cast<int>(dorvane::app::kFirstBoxNumber)),
                    g_first.c_str());
-    SetWindowTextA(GetDlgItem(main_window, static_cast<int>(dorvane::app::kEdit2Number)),
+    SetWindowTextA(GetDlgItem(main_window, static_cast<int>(dorvane::app::kSecondBoxNumber)),
                    g_second.c_str());
   } else {
     SetTimer(nullptr, 0, 500, &OnTimer);

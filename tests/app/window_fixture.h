@@ -128,12 +128,12 @@ class WindowTest : public ::testing::Test {
   }
 
   HWND Control(std::uint32_t number) const { return main_->Control(number); }
-  HWND edit1() const { return Control(kEdit1Number); }
-  HWND edit2() const { return Control(kEdit2Number); }
-  HWND label1() const { return Control(kLabel1Number); }
-  HWND label2() const { return Control(kLabel2Number); }
-  HWND button1() const { return Control(kButton1Number); }
-  HWND button2() const { return Control(kButton2Number); }
+  HWND edit1() const { return Control(kFirstBoxNumber); }
+  HWND edit2() const { return Control(kSecondBoxNumber); }
+  HWND label1() const { return Control(kFirstLabelNumber); }
+  HWND label2() const { return Control(kSecondLabelNumber); }
+  HWND button1() const { return Control(kCompareButtonNumber); }
+  HWND button2() const { return Control(kClearButtonNumber); }
 
   void Compare() {
     SendMessageA(button1(), BM_CLICK, 0, 0);
