@@ -66,20 +66,9 @@ void CountedClose(Handle handle) {
   Free(handle);
 }
 
-inline void DeleteGdiObject(HGDIOBJ object) {
+template <typename Handle>
+void DeleteGdiObject(Handle object) {
   DeleteObject(object);
-}
-inline void DeleteFontObject(HFONT font) {
-  DeleteGdiObject(font);
-}
-inline void DeleteBrushObject(HBRUSH brush) {
-  DeleteGdiObject(brush);
-}
-inline void DeleteBitmapObject(HBITMAP bitmap) {
-  DeleteGdiObject(bitmap);
-}
-inline void DeleteRegionObject(HRGN region) {
-  DeleteGdiObject(region);
 }
 inline void DestroyIconHandle(HICON icon) {
   DestroyIcon(icon);
@@ -117,10 +106,10 @@ class CountedGdi : public UniqueAny<Handle, &gdi_detail::CountedClose<Handle, Fr
   }
 };
 
-using Font = CountedGdi<HFONT, &gdi_detail::DeleteFontObject>;
-using Brush = CountedGdi<HBRUSH, &gdi_detail::DeleteBrushObject>;
-using Bitmap = CountedGdi<HBITMAP, &gdi_detail::DeleteBitmapObject>;
-using Region = CountedGdi<HRGN, &gdi_detail::DeleteRegionObject>;
+using Font = CountedGdi<HFONT, &gdi_detail::DeleteGdiObject<HFONT>>;
+using Brush = CountedGdi<HBRUSH, &gdi_detail::DeleteGdiObject<HBRUSH>>;
+using Bitmap = CountedGdi<HBITMAP, &gdi_detail::DeleteGdiObject<HBITMAP>>;
+using Region = CountedGdi<HRGN, &gdi_detail::DeleteGdiObject<HRGN>>;
 using Icon = CountedGdi<HICON, &gdi_detail::DestroyIconHandle>;
 
 // A memory DC compatible with the screen, for measuring and for painting in tests.

@@ -18,28 +18,10 @@ UINT DrawFormat(const LabelSettings& settings) {
   // DT_NOPREFIX: an '&' of the text is a character like any other, not a mnemonic marker that
   // would vanish and shift everything after it by one cell.
   UINT format = DT_NOCLIP | DT_NOPREFIX;
-  switch (settings.horizontal_alignment) {
-    case HorizontalAlignment::kLeft:
-      format |= DT_LEFT;
-      break;
-    case HorizontalAlignment::kCentre:
-      format |= DT_CENTER;
-      break;
-    case HorizontalAlignment::kRight:
-      format |= DT_RIGHT;
-      break;
-  }
+  format |= ByAlignment<UINT>(settings.horizontal_alignment, DT_LEFT, DT_CENTER, DT_RIGHT);
   if (settings.word_wrap) return format | DT_WORDBREAK | DT_VCENTER;
-  format |= DT_SINGLELINE;
-  switch (settings.vertical_alignment) {
-    case VerticalAlignment::kTop:
-      return format | DT_TOP;
-    case VerticalAlignment::kCentre:
-      return format | DT_VCENTER;
-    case VerticalAlignment::kBottom:
-      return format | DT_BOTTOM;
-  }
-  return format;
+  return format | DT_SINGLELINE |
+         ByAlignment<UINT>(settings.vertical_alignment, DT_TOP, DT_VCENTER, DT_BOTTOM);
 }
 
 int FontHeight(HFONT font) {

@@ -111,51 +111,60 @@ constexpr WindowDescription kMainWindow{
     kMainControls,
 };
 
-// The handlers reach their controls through what they are bound to: each handler is bound once,
-// to the control of its role and kind, and the labels lie above the boxes they cover.
-constexpr int CountBindings(Handler handler) {
+// The handlers reach their controls through what they are bound to: each handler is bound
+// once, to the event of the control of its role and kind, and each label lies above the box it
+// covers.
+struct HandlerRole {
+  Handler handler;
+  std::uint32_t number;  // 0: the window itself
+  ControlKind kind;
+  EventCode code;
+};
+constexpr HandlerRole kHandlerRoles[] = {
+    {Handler::kCreated, 0, ControlKind::kEditBox, EventCode::kCreated},
+    {Handler::kCompare, kCompareButtonNumber, ControlKind::kButton, EventCode::kClick},
+    {Handler::kClear, kClearButtonNumber, ControlKind::kButton, EventCode::kClick},
+    {Handler::kDoubleClickFirstBox, kFirstBoxNumber, ControlKind::kEditBox,
+     EventCode::kDoubleClick},
+    {Handler::kDoubleClickSecondBox, kSecondBoxNumber, ControlKind::kEditBox,
+     EventCode::kDoubleClick},
+    {Handler::kPressFirstLabel, kFirstLabelNumber, ControlKind::kTransLabel, EventCode::kPress},
+    {Handler::kPressSecondLabel, kSecondLabelNumber, ControlKind::kTransLabel, EventCode::kPress},
+};
+
+constexpr bool BoundOnceInItsRole(const HandlerRole& role) {
   int count = 0;
-  for (const ControlDescription& control : kMainControls) {
-    for (const EventBinding& binding : control.bindings) count += binding.handler == handler;
-  }
-  for (const EventBinding& binding : kMainBindings) count += binding.handler == handler;
-  return count;
-}
-constexpr bool BoundTo(Handler handler, std::uint32_t number, ControlKind kind, EventCode code) {
-  for (const ControlDescription& control : kMainControls) {
-    for (const EventBinding& binding : control.bindings) {
-      if (binding.handler == handler) {
-        return control.number == number && control.kind == kind && binding.code == code;
-      }
+  for (const EventBinding& binding : kMainBindings) {
+    if (binding.handler == role.handler) {
+      count += role.number == 0 && binding.code == role.code ? 1 : 2;
     }
   }
-  return false;
+  for (const ControlDescription& control : kMainControls) {
+    for (const EventBinding& binding : control.bindings) {
+      if (binding.handler != role.handler) continue;
+      const bool in_role =
+          control.number == role.number && control.kind == role.kind && binding.code == role.code;
+      count += in_role ? 1 : 2;
+    }
+  }
+  return count == 1;
 }
+
+constexpr bool EveryHandlerInItsRole() {
+  for (const HandlerRole& role : kHandlerRoles) {
+    if (!BoundOnceInItsRole(role)) return false;
+  }
+  return std::size(kHandlerRoles) == static_cast<std::size_t>(Handler::kPressSecondLabel) + 1;
+}
+
 constexpr std::size_t PlaceOf(std::uint32_t number) {
   for (std::size_t i = 0; i < std::size(kMainControls); ++i) {
     if (kMainControls[i].number == number) return i;
   }
   return std::size(kMainControls);
 }
-static_assert(CountBindings(Handler::kCreated) == 1 &&
-              kMainBindings[0].code == EventCode::kCreated);
-static_assert(CountBindings(Handler::kCompare) == 1 && CountBindings(Handler::kClear) == 1);
-static_assert(CountBindings(Handler::kDoubleClickFirstBox) == 1 &&
-              CountBindings(Handler::kDoubleClickSecondBox) == 1);
-static_assert(CountBindings(Handler::kPressFirstLabel) == 1 &&
-              CountBindings(Handler::kPressSecondLabel) == 1);
-static_assert(BoundTo(Handler::kCompare, kCompareButtonNumber, ControlKind::kButton,
-                      EventCode::kClick));
-static_assert(BoundTo(Handler::kClear, kClearButtonNumber, ControlKind::kButton,
-                      EventCode::kClick));
-static_assert(BoundTo(Handler::kDoubleClickFirstBox, kFirstBoxNumber, ControlKind::kEditBox,
-                      EventCode::kDoubleClick));
-static_assert(BoundTo(Handler::kDoubleClickSecondBox, kSecondBoxNumber, ControlKind::kEditBox,
-                      EventCode::kDoubleClick));
-static_assert(BoundTo(Handler::kPressFirstLabel, kFirstLabelNumber, ControlKind::kTransLabel,
-                      EventCode::kPress));
-static_assert(BoundTo(Handler::kPressSecondLabel, kSecondLabelNumber, ControlKind::kTransLabel,
-                      EventCode::kPress));
+
+static_assert(EveryHandlerInItsRole());
 static_assert(PlaceOf(kFirstLabelNumber) < PlaceOf(kFirstBoxNumber) &&
               PlaceOf(kSecondLabelNumber) < PlaceOf(kSecondBoxNumber));
 

@@ -52,6 +52,21 @@ struct Rgb {
 
 enum class HorizontalAlignment { kLeft, kCentre, kRight };
 enum class VerticalAlignment { kTop, kCentre, kBottom };
+// The flag of an alignment among the three a window system gives for it (styles of edit boxes
+// and buttons, formats of DrawText).
+template <typename Flag>
+constexpr Flag ByAlignment(HorizontalAlignment alignment, Flag left, Flag centre, Flag right) {
+  return alignment == HorizontalAlignment::kLeft     ? left
+         : alignment == HorizontalAlignment::kCentre ? centre
+                                                     : right;
+}
+template <typename Flag>
+constexpr Flag ByAlignment(VerticalAlignment alignment, Flag top, Flag centre, Flag bottom) {
+  return alignment == VerticalAlignment::kTop      ? top
+         : alignment == VerticalAlignment::kCentre ? centre
+                                                   : bottom;
+}
+
 enum class CaseConversion { kNone, kUpper, kLower };
 enum class InputMode { kNormal, kReadOnly, kPassword };
 // The extra copy drawn before a label's caption: none, a white copy one pixel right and down, a

@@ -39,23 +39,11 @@ DWORD CommonStyle(const ControlDescription& control) {
   return style;
 }
 
-DWORD HorizontalStyle(HorizontalAlignment alignment, DWORD left, DWORD centre, DWORD right) {
-  switch (alignment) {
-    case HorizontalAlignment::kLeft:
-      return left;
-    case HorizontalAlignment::kCentre:
-      return centre;
-    case HorizontalAlignment::kRight:
-      return right;
-  }
-  return left;
-}
-
 DWORD EditStyle(const EditBoxSettings& settings) {
   DWORD style = settings.multi_line ? ES_MULTILINE | ES_AUTOVSCROLL : ES_AUTOHSCROLL;
   if (!settings.hide_selection) style |= ES_NOHIDESEL;
   if (settings.scroll_bars) style |= WS_HSCROLL;
-  style |= HorizontalStyle(settings.alignment, ES_LEFT, ES_CENTER, ES_RIGHT);
+  style |= ByAlignment<DWORD>(settings.alignment, ES_LEFT, ES_CENTER, ES_RIGHT);
   if (settings.input_mode == InputMode::kReadOnly) style |= ES_READONLY;
   if (settings.input_mode == InputMode::kPassword) style |= ES_PASSWORD;
   if (settings.case_conversion == CaseConversion::kUpper) style |= ES_UPPERCASE;
@@ -66,16 +54,8 @@ DWORD EditStyle(const EditBoxSettings& settings) {
 DWORD ButtonStyle(const ButtonSettings& settings) {
   DWORD style = BS_MULTILINE;
   style |= settings.default_button ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
-  style |= HorizontalStyle(settings.horizontal_alignment, BS_LEFT, BS_CENTER, BS_RIGHT);
-  switch (settings.vertical_alignment) {
-    case VerticalAlignment::kTop:
-      return style | BS_TOP;
-    case VerticalAlignment::kCentre:
-      return style | BS_VCENTER;
-    case VerticalAlignment::kBottom:
-      return style | BS_BOTTOM;
-  }
-  return style;
+  style |= ByAlignment<DWORD>(settings.horizontal_alignment, BS_LEFT, BS_CENTER, BS_RIGHT);
+  return style | ByAlignment<DWORD>(settings.vertical_alignment, BS_TOP, BS_VCENTER, BS_BOTTOM);
 }
 
 HMENU ControlId(const ControlDescription& control) {
