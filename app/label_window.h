@@ -6,6 +6,7 @@
 
 #include "app/base_window.h"
 #include "app/control_events.h"
+#include "app/gdi.h"
 #include "app/window_description.h"
 #include "core/text.h"
 #include "diff/unit_scheme.h"
@@ -49,8 +50,10 @@ class TransLabel final : public BaseWindow<TransLabel> {
   // Keeps a copy of caption as caption and window text, then refreshes.
   void SetCaption(TextRef caption);
 
-  // The refresh after a change: the area beneath is repainted first, which wipes out the old
-  // caption, and the label is drawn over it after.
+  // The refresh after a change. Over an edit box the label composes the box's pixels kept from
+  // its last paint with the new caption and puts the result on the screen in one copy: the box
+  // is neither erased nor repainted. Elsewhere the area beneath is repainted first, which wipes
+  // out the old caption, and the label is drawn over it after.
   void Refresh();
 
   // Draws the caption into dc, whose origin is the label's client origin; client is the
@@ -58,7 +61,8 @@ class TransLabel final : public BaseWindow<TransLabel> {
   void Paint(HDC dc, const RECT& client) const;
 
   // Called by the edit box beneath after it has painted region (in its own client
-  // coordinates): draws the caption over exactly that region.
+  // coordinates): keeps the box's fresh pixels there and, when the label is shown, draws the
+  // caption over exactly that region.
   void DrawOverBeneath(HRGN box_region);
 
   // Where byte 0 of the caption stands and which rectangle may be drawn, in label
@@ -87,15 +91,34 @@ class TransLabel final : public BaseWindow<TransLabel> {
 
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT OnPaint();
+  LRESULT OnWindowPosChanged(WPARAM wparam, LPARAM lparam);
   LRESULT OnPrintClient(HDC dc);
   LRESULT OnLeftButtonDown(WPARAM wparam, LPARAM lparam);
-  LRESULT OnShowWindow(WPARAM wparam, LPARAM lparam);
 
   void PaintLayout(HDC dc, const Layout& layout) const;
   void DrawCaption(HDC dc, const Layout& layout, int offset_x, int offset_y) const;
 
   // The cells before character `characters` of the box beneath.
   int CellsBeforeCharacter(int characters) const;
+
+  // Where the box beneath stands against the label: its client origin in label coordinates,
+  // its first visible character, and the part of the label over its text area.
+  struct BoxPlace {
+    POINT origin;
+    int first_visible;
+    RECT text_area;
+  };
+  BoxPlace PlaceOfBox(const RECT& client) const;
+
+  // The box's pixels beneath the label, copied after each paint of the box (and so free of the
+  // caption), for the label to paint over without having the box repaint. Valid where
+  // backdrop_valid_ says, for the box place they were copied at.
+  bool EnsureBitmaps(const RECT& client);
+  void ForgetBackdrop();
+  bool BackdropCovers(HRGN area, const BoxPlace& place) const;
+  void CopyBoxPixels(HRGN area, const BoxPlace& place);
+  // The kept pixels with the caption over them, put onto dc inside area (label coordinates).
+  void DrawComposed(HDC dc, HRGN area, const Layout& layout);
 
   const ControlDescription& description_;
   LabelEvents* events_;
@@ -104,8 +127,12 @@ class TransLabel final : public BaseWindow<TransLabel> {
   HFONT font_ = nullptr;
   int cell_width_ = 0;
   int line_height_ = 0;
-  // True while the screen shows exactly the caption drawn over a fresh repaint of the box.
-  bool in_step_with_box_ = false;
+  Bitmap backdrop_;
+  Bitmap canvas_;  // where the kept pixels and the caption are put together
+  SIZE bitmap_size_{0, 0};
+  Region backdrop_valid_;
+  POINT backdrop_origin_{0, 0};
+  int backdrop_first_visible_ = -1;
   COLORREF colour_;
   Text caption_;
 };
