@@ -1,6 +1,7 @@
 // Owners of the GDI and painting resources the window uses, each a line or two on the one owner
 // template UniqueAny, so that every object made is given back on every path: fonts, brushes,
-// bitmaps, regions, icons, DCs, and objects selected into a DC. Each is move-only.
+// bitmaps, regions, icons, DCs, objects selected into a DC and saved DC states. Each is
+// move-only.
 #pragma once
 
 #include <windows.h>
@@ -35,6 +36,13 @@ struct PaintHandle {
   HWND window;
   const PAINTSTRUCT* paint;
   friend bool operator==(const PaintHandle&, const PaintHandle&) = default;
+};
+
+// A state of a DC from SaveDC, restored with RestoreDC.
+struct SavedDcHandle {
+  HDC dc;
+  int saved;
+  friend bool operator==(const SavedDcHandle&, const SavedDcHandle&) = default;
 };
 
 namespace gdi_detail {
@@ -81,6 +89,9 @@ inline void ReleaseWindowDc(WindowDcHandle handle) {
 }
 inline void RestoreSelection(SelectionHandle handle) {
   SelectObject(handle.dc, handle.previous);
+}
+inline void RestoreSavedDc(SavedDcHandle handle) {
+  RestoreDC(handle.dc, handle.saved);
 }
 inline void EndPaintHandle(PaintHandle handle) {
   EndPaint(handle.window, handle.paint);
@@ -133,6 +144,19 @@ class SelectedObject : public CountedGdi<SelectionHandle, &gdi_detail::RestoreSe
  public:
   SelectedObject(HDC dc, HGDIOBJ object)
       : CountedGdi(SelectionHandle{dc, SelectObject(dc, object)}) {}
+};
+
+// SaveDC/RestoreDC around a paint that changes the clip region of a DC it was lent. A state
+// holds no resource of its own: not counted.
+class SavedDc : public UniqueAny<SavedDcHandle, &gdi_detail::RestoreSavedDc> {
+ public:
+  explicit SavedDc(HDC dc) : UniqueAny(Saved(dc)) {}
+
+ private:
+  static SavedDcHandle Saved(HDC dc) {
+    const int saved = SaveDC(dc);
+    return saved != 0 ? SavedDcHandle{dc, saved} : SavedDcHandle{};
+  }
 };
 
 // BeginPaint/EndPaint for one WM_PAINT. Neither copied nor moved: the owner points at the

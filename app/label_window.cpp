@@ -33,21 +33,6 @@ int FontHeight(HFONT font) {
   return static_cast<int>(metrics.tmHeight);
 }
 
-// SaveDC/RestoreDC around a paint that changes the clip region of a DC it was lent.
-class SavedDc {
- public:
-  explicit SavedDc(HDC dc) : dc_(dc), saved_(SaveDC(dc)) {}
-  SavedDc(const SavedDc&) = delete;
-  SavedDc& operator=(const SavedDc&) = delete;
-  ~SavedDc() {
-    if (saved_ != 0) RestoreDC(dc_, saved_);
-  }
-
- private:
-  HDC dc_;
-  int saved_;
-};
-
 // Without cells the place of a byte cannot be told without measuring everything before it; the
 // start of the caption is drawn then, as much as could ever fit into a label.
 constexpr int kUnmeasuredDrawLimit = 4096;
