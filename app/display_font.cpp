@@ -96,10 +96,9 @@ int CandidateHeights(int height, int (&heights)[3]) {
 }  // namespace
 
 int ScreenDpi() {
-  HDC screen = GetDC(nullptr);
-  if (screen == nullptr) return kLayoutDpi;
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
+  const WindowDc screen(nullptr);
+  if (screen.dc() == nullptr) return kLayoutDpi;
+  const int dpi = GetDeviceCaps(screen.dc(), LOGPIXELSY);
   return dpi > 0 ? dpi : kLayoutDpi;
 }
 
