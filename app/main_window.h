@@ -88,6 +88,8 @@ class MainWindow final : public BaseWindow<MainWindow>,
 
   // Making (window_making.cpp).
   RECT PlacedRect() const;
+  // Once the window exists: its font and place for the resolution it is shown at.
+  void FitToOwnResolution();
   bool MakeControls(HINSTANCE instance);
   HWND CreateControl(ControlSlot& slot, HINSTANCE instance);
   HWND CreateEditBox(ControlSlot& slot, const RECT& rect, HINSTANCE instance);

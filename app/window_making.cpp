@@ -183,24 +183,12 @@ MainWindow* MainWindow::Create(const WindowDescription& description, HINSTANCE i
   // 1. The window, not yet visible, centred on the screen, its size scaled to the screen's
   // resolution and, once it exists, to its own (that of the monitor it is on).
   auto made = std::unique_ptr<MainWindow>(new MainWindow(description, on_destroyed, scheme));
-  RECT place = made->PlacedRect();
+  const RECT place = made->PlacedRect();
   MainWindow* main = Make(std::move(made), WindowExtendedStyle(description), description.caption,
                           WindowStyle(description), place, nullptr, nullptr, instance);
   if (main == nullptr) return nullptr;
   const HWND window = main->hwnd();
-  const int dpi = WindowDpi(window);
-  if (dpi != main->dpi_) {
-    main->dpi_ = dpi;
-    place = main->PlacedRect();
-    main->font_ = DisplayFont::Choose(main->scheme_, dpi);
-    main->ChooseButtonFont();
-  }
-  RECT outer{};
-  GetWindowRect(window, &outer);
-  if (!EqualRect(&outer, &place)) {
-    MoveWindow(window, place.left, place.top, place.right - place.left, place.bottom - place.top,
-               FALSE);
-  }
+  main->FitToOwnResolution();
   if (!description.movable) DeleteMenu(GetSystemMenu(window, FALSE), SC_MOVE, MF_BYCOMMAND);
 
   // 2. Icons and font.
@@ -227,6 +215,23 @@ MainWindow* MainWindow::Create(const WindowDescription& description, HINSTANCE i
     if (focus == nullptr || !IsChild(window, focus)) main->OnSetFocus();
   }
   return main;
+}
+
+void MainWindow::FitToOwnResolution() {
+  const int dpi = WindowDpi(hwnd());
+  if (dpi != dpi_) {
+    dpi_ = dpi;
+    font_ = DisplayFont::Choose(scheme_, dpi);
+    ChooseButtonFont();
+  }
+  // The system may also have given the window another outer size than the one asked for.
+  const RECT place = PlacedRect();
+  RECT outer{};
+  GetWindowRect(hwnd(), &outer);
+  if (!EqualRect(&outer, &place)) {
+    MoveWindow(hwnd(), place.left, place.top, place.right - place.left, place.bottom - place.top,
+               FALSE);
+  }
 }
 
 bool MainWindow::MakeControls(HINSTANCE instance) {
