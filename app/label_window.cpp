@@ -1,7 +1,8 @@
-// The transparent label's window class, its drawing and its refresh.
+// The transparent label: its window class and messages, its drawing and its refresh.
 #include "app/label_window.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "app/gdi.h"
@@ -17,28 +18,10 @@ UINT DrawFormat(const LabelSettings& settings) {
   // DT_NOPREFIX: an '&' of the text is a character like any other, not a mnemonic marker that
   // would vanish and shift everything after it by one cell.
   UINT format = DT_NOCLIP | DT_NOPREFIX;
-  switch (settings.horizontal_alignment) {
-    case HorizontalAlignment::kLeft:
-      format |= DT_LEFT;
-      break;
-    case HorizontalAlignment::kCentre:
-      format |= DT_CENTER;
-      break;
-    case HorizontalAlignment::kRight:
-      format |= DT_RIGHT;
-      break;
-  }
+  format |= ByAlignment<UINT>(settings.horizontal_alignment, DT_LEFT, DT_CENTER, DT_RIGHT);
   if (settings.word_wrap) return format | DT_WORDBREAK | DT_VCENTER;
-  format |= DT_SINGLELINE;
-  switch (settings.vertical_alignment) {
-    case VerticalAlignment::kTop:
-      return format | DT_TOP;
-    case VerticalAlignment::kCentre:
-      return format | DT_VCENTER;
-    case VerticalAlignment::kBottom:
-      return format | DT_BOTTOM;
-  }
-  return format;
+  return format | DT_SINGLELINE |
+         ByAlignment<UINT>(settings.vertical_alignment, DT_TOP, DT_VCENTER, DT_BOTTOM);
 }
 
 int FontHeight(HFONT font) {
@@ -80,22 +63,17 @@ int MouseModifiers(WPARAM mouse_keys) {
 }
 
 bool TransLabel::RegisterWindowClass(HINSTANCE instance) {
-  WNDCLASSEXA window_class{};
-  window_class.cbSize = sizeof window_class;
+  WNDCLASSEXA window_class = ClassOf(instance);
   window_class.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-  window_class.lpfnWndProc = &TransLabel::WindowProc;
-  window_class.hInstance = instance;
-  window_class.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
   window_class.hbrBackground = nullptr;  // never erases: what lies beneath shows through
-  window_class.lpszClassName = kClassName;
-  return RegisterClassExA(&window_class) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+  return Register(window_class);
 }
 
 void TransLabel::UnregisterWindowClass(HINSTANCE instance) {
   UnregisterClassA(kClassName, instance);
 }
 
-TransLabel::TransLabel(const ControlDescription& description, ControlEvents* events,
+TransLabel::TransLabel(const ControlDescription& description, LabelEvents* events,
                        const UnitScheme& scheme)
     : description_(description),
       events_(events),
@@ -103,34 +81,17 @@ TransLabel::TransLabel(const ControlDescription& description, ControlEvents* eve
       colour_(ToColorRef(description.label->text_colour)) {}
 
 TransLabel* TransLabel::Create(HWND parent, const ControlDescription& description, const RECT& rect,
-                               HINSTANCE instance, ControlEvents* events,
-                               const UnitScheme& scheme) {
+                               HINSTANCE instance, LabelEvents* events, const UnitScheme& scheme) {
   if (description.label == nullptr) return nullptr;
-  auto* label = new TransLabel(description, events, scheme);
   DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
   if (description.disabled) style |= WS_DISABLED;
   if (description.tab_stop) style |= WS_TABSTOP;
-  // The window takes the object over only once it exists; a creation that fails part-way
-  // detaches it at WM_NCDESTROY and it is deleted here.
-  HWND window = CreateWindowExA(
-      WS_EX_TRANSPARENT, kClassName, description.label->caption, style, rect.left, rect.top,
-      rect.right - rect.left, rect.bottom - rect.top, parent,
-      reinterpret_cast<HMENU>(static_cast<UINT_PTR>(description.number)), instance, label);
-  if (window == nullptr) {
-    delete label;
-    return nullptr;
-  }
-  label->owned_by_window_ = true;
-  label->caption_ = CopyText(description.label->caption);
+  TransLabel* label =
+      Make(std::unique_ptr<TransLabel>(new TransLabel(description, events, scheme)),
+           WS_EX_TRANSPARENT, description.label->caption, style, rect, parent,
+           reinterpret_cast<HMENU>(static_cast<UINT_PTR>(description.number)), instance);
+  if (label != nullptr) label->caption_ = CopyText(description.label->caption);
   return label;
-}
-
-TransLabel* TransLabel::FromHandle(HWND window) {
-  if (window == nullptr ||
-      GetWindowLongPtrA(window, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(&WindowProc)) {
-    return nullptr;
-  }
-  return reinterpret_cast<TransLabel*>(GetWindowLongPtrA(window, GWLP_USERDATA));
 }
 
 void TransLabel::SetFont(HFONT font, int cell_width) {
@@ -143,29 +104,29 @@ void TransLabel::SetFont(HFONT font, int cell_width) {
 
 void TransLabel::SetCaption(TextRef caption) {
   caption_ = CopyText(caption);
-  SetWindowTextA(window_, caption_.c_str());
+  SetWindowTextA(hwnd(), caption_.c_str());
   Refresh();
 }
 
 void TransLabel::Refresh() {
   // A hidden label has nothing on the screen to wipe out or to draw; it is drawn when shown.
   // Skipping it here spares two repaints of a box that may hold a megabyte of text.
-  if (!IsWindowVisible(window_)) return;
+  if (!IsWindowVisible(hwnd())) return;
   if (beneath_ != nullptr) {
     // The paint puts the kept pixels of the box and the new caption over the old caption in
     // one copy; only where nothing is kept does it have the box repaint.
-    InvalidateRect(window_, nullptr, FALSE);
+    InvalidateRect(hwnd(), nullptr, FALSE);
     return;
   }
   // The ancestor: up through the parents while the window is a child with a parent.
-  HWND ancestor = window_;
+  HWND ancestor = hwnd();
   while ((GetWindowLongA(ancestor, GWL_STYLE) & WS_POPUP) == 0 && GetParent(ancestor) != nullptr) {
     ancestor = GetParent(ancestor);
   }
   RECT label_screen{};
-  GetClientRect(window_, &label_screen);
-  MapWindowPoints(window_, nullptr, reinterpret_cast<POINT*>(&label_screen), 2);
-  if (ancestor != window_) {
+  GetClientRect(hwnd(), &label_screen);
+  MapWindowPoints(hwnd(), nullptr, reinterpret_cast<POINT*>(&label_screen), 2);
+  if (ancestor != hwnd()) {
     RECT in_ancestor = label_screen;
     MapWindowPoints(nullptr, ancestor, reinterpret_cast<POINT*>(&in_ancestor), 2);
     InvalidateRect(ancestor, &in_ancestor, TRUE);
@@ -195,14 +156,14 @@ void TransLabel::Refresh() {
                    RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ERASENOW | RDW_UPDATENOW);
     }
   }
-  InvalidateRect(window_, nullptr, FALSE);
+  InvalidateRect(hwnd(), nullptr, FALSE);
 }
 
 TransLabel::BoxPlace TransLabel::PlaceOfBox(const RECT& client) const {
   BoxPlace place{{0, 0}, 0, RECT{}};
   RECT format{};
   SendMessageA(beneath_, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
-  MapWindowPoints(beneath_, window_, &place.origin, 1);
+  MapWindowPoints(beneath_, hwnd(), &place.origin, 1);
   OffsetRect(&format, place.origin.x, place.origin.y);
   place.first_visible = static_cast<int>(SendMessageA(beneath_, EM_GETFIRSTVISIBLELINE, 0, 0));
   if (!IntersectRect(&place.text_area, &format, &client)) SetRectEmpty(&place.text_area);
@@ -346,11 +307,11 @@ bool TransLabel::EnsureBitmaps(const RECT& client) {
     return true;
   }
   ForgetBackdrop();
-  backdrop_.Reset();
-  canvas_.Reset();
+  backdrop_.reset();
+  canvas_.reset();
   // Bitmaps of the screen's own format: the caption is drawn into them exactly as it would be
   // drawn onto the screen, antialiasing included.
-  WindowDc screen(window_);
+  WindowDc screen(hwnd());
   if (screen.dc() == nullptr) return false;
   backdrop_ = Bitmap(CreateCompatibleBitmap(screen.dc(), size.cx, size.cy));
   canvas_ = Bitmap(CreateCompatibleBitmap(screen.dc(), size.cx, size.cy));
@@ -374,7 +335,7 @@ bool TransLabel::BackdropCovers(HRGN area, const BoxPlace& place) const {
 
 void TransLabel::CopyBoxPixels(HRGN area, const BoxPlace& place) {
   RECT client{};
-  GetClientRect(window_, &client);
+  GetClientRect(hwnd(), &client);
   if (!EnsureBitmaps(client)) return;
   if (!backdrop_valid_) backdrop_valid_ = Region(CreateRectRgn(0, 0, 0, 0));
   if (!backdrop_valid_) return;
@@ -438,9 +399,9 @@ class CaretHidden {
 };
 
 void TransLabel::DrawOverBeneath(HRGN box_region) {
-  if (beneath_ == nullptr || window_ == nullptr) return;
+  if (beneath_ == nullptr || hwnd() == nullptr) return;
   RECT client{};
-  GetClientRect(window_, &client);
+  GetClientRect(hwnd(), &client);
   const BoxPlace place = PlaceOfBox(client);
   Region area(CreateRectRgn(0, 0, 0, 0));
   Region text_area(CreateRectRgnIndirect(&place.text_area));
@@ -453,8 +414,8 @@ void TransLabel::DrawOverBeneath(HRGN box_region) {
   // Kept whether the label is shown or not: it is what a later show or new caption is drawn
   // over.
   CopyBoxPixels(area.get(), place);
-  if (!IsWindowVisible(window_) || caption_.empty()) return;
-  WindowDc dc(window_);
+  if (!IsWindowVisible(hwnd()) || caption_.empty()) return;
+  WindowDc dc(hwnd());
   if (dc.dc() == nullptr) return;
   if (BackdropCovers(area.get(), place)) {
     DrawComposed(dc.dc(), area.get(), ComputeLayout(client));
@@ -466,9 +427,9 @@ void TransLabel::DrawOverBeneath(HRGN box_region) {
 
 LRESULT TransLabel::OnPaint() {
   if (beneath_ == nullptr) {
-    PaintDc paint(window_);
+    PaintDc paint(hwnd());
     RECT client{};
-    GetClientRect(window_, &client);
+    GetClientRect(hwnd(), &client);
     if (paint.dc() != nullptr) Paint(paint.dc(), client);
     return 0;
   }
@@ -479,12 +440,12 @@ LRESULT TransLabel::OnPaint() {
   // pixels however often it is done. Where nothing is kept, it has the box repaint the area,
   // and the box draws the label over it when done.
   Region update(CreateRectRgn(0, 0, 0, 0));
-  if (!update || GetUpdateRgn(window_, update.get(), FALSE) == ERROR) update.Reset();
+  if (!update || GetUpdateRgn(hwnd(), update.get(), FALSE) == ERROR) update.reset();
   RECT repaint{};
   {
-    PaintDc paint(window_);
+    PaintDc paint(hwnd());
     RECT client{};
-    GetClientRect(window_, &client);
+    GetClientRect(hwnd(), &client);
     const BoxPlace place = PlaceOfBox(client);
     Region text_area(CreateRectRgnIndirect(&place.text_area));
     if (!update || !text_area || paint.dc() == nullptr) return 0;
@@ -502,7 +463,7 @@ LRESULT TransLabel::OnPaint() {
     }
     GetRgnBox(update.get(), &repaint);
   }
-  MapWindowPoints(window_, beneath_, reinterpret_cast<POINT*>(&repaint), 2);
+  MapWindowPoints(hwnd(), beneath_, reinterpret_cast<POINT*>(&repaint), 2);
   RedrawWindow(beneath_, &repaint, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
   return 0;
 }
@@ -511,12 +472,12 @@ LRESULT TransLabel::OnWindowPosChanged(WPARAM wparam, LPARAM lparam) {
   const auto& position = *reinterpret_cast<const WINDOWPOS*>(lparam);
   // Moved or sized, the label stands over other pixels of the box than those kept.
   if ((position.flags & SWP_NOMOVE) == 0 || (position.flags & SWP_NOSIZE) == 0) ForgetBackdrop();
-  return DefWindowProcA(window_, WM_WINDOWPOSCHANGED, wparam, lparam);
+  return DefWindowProcA(hwnd(), WM_WINDOWPOSCHANGED, wparam, lparam);
 }
 
 LRESULT TransLabel::OnPrintClient(HDC dc) {
   RECT client{};
-  GetClientRect(window_, &client);
+  GetClientRect(hwnd(), &client);
   Paint(dc, client);
   return 0;
 }
@@ -524,42 +485,23 @@ LRESULT TransLabel::OnPrintClient(HDC dc) {
 LRESULT TransLabel::OnLeftButtonDown(WPARAM wparam, LPARAM lparam) {
   if (events_ != nullptr) {
     const POINT at{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
-    events_->OnControlEvent(window_, EventCode::kPress, at, MouseModifiers(wparam));
+    events_->OnLabelPressed(*this, at, MouseModifiers(wparam));
   }
   return 0;
 }
 
-void TransLabel::OnNcDestroy() {
-  SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
-  window_ = nullptr;
-  if (owned_by_window_) delete this;
-}
-
-LRESULT CALLBACK TransLabel::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTA*>(lparam);
-    auto* label = static_cast<TransLabel*>(create->lpCreateParams);
-    label->window_ = window;
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(label));
-  }
-  auto* label = reinterpret_cast<TransLabel*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-  if (label == nullptr) return DefWindowProcA(window, message, wparam, lparam);
+LRESULT TransLabel::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_PAINT:
-      return label->OnPaint();
+      return OnPaint();
     case WM_PRINTCLIENT:
-      return label->OnPrintClient(reinterpret_cast<HDC>(wparam));
+      return OnPrintClient(reinterpret_cast<HDC>(wparam));
     case WM_LBUTTONDOWN:
-      return label->OnLeftButtonDown(wparam, lparam);
+      return OnLeftButtonDown(wparam, lparam);
     case WM_WINDOWPOSCHANGED:
-      return label->OnWindowPosChanged(wparam, lparam);
-    case WM_NCDESTROY: {
-      const LRESULT result = DefWindowProcA(window, message, wparam, lparam);
-      label->OnNcDestroy();
-      return result;
-    }
+      return OnWindowPosChanged(wparam, lparam);
     default:
-      return DefWindowProcA(window, message, wparam, lparam);
+      return DefWindowProcA(hwnd(), message, wparam, lparam);
   }
 }
 

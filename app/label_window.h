@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "app/base_window.h"
 #include "app/control_events.h"
 #include "app/gdi.h"
 #include "app/window_description.h"
@@ -12,7 +13,19 @@
 
 namespace dorvane::app {
 
-class TransLabel {
+class TransLabel;
+
+// What a label reports: a press of the left mouse button on it.
+class LabelEvents {
+ public:
+  // at: the pointer in the label's client coordinates; modifiers: or-ed Modifier values.
+  virtual void OnLabelPressed(TransLabel& label, POINT at, int modifiers) = 0;
+
+ protected:
+  ~LabelEvents() = default;
+};
+
+class TransLabel final : public BaseWindow<TransLabel> {
  public:
   static constexpr const char* kClassName = "DorvaneTransLabel";
   static bool RegisterWindowClass(HINSTANCE instance);
@@ -23,14 +36,7 @@ class TransLabel {
   // destroyed. Null when the window cannot be made. The scheme tells which bytes of the caption
   // and of the box beneath make one character.
   static TransLabel* Create(HWND parent, const ControlDescription& description, const RECT& rect,
-                            HINSTANCE instance, ControlEvents* events, const UnitScheme& scheme);
-  // The label of a window of this class; null for any other window.
-  static TransLabel* FromHandle(HWND window);
-
-  TransLabel(const TransLabel&) = delete;
-  TransLabel& operator=(const TransLabel&) = delete;
-
-  HWND hwnd() const { return window_; }
+                            HINSTANCE instance, LabelEvents* events, const UnitScheme& scheme);
   const Text& caption() const { return caption_; }
   COLORREF colour() const { return colour_; }
 
@@ -79,15 +85,15 @@ class TransLabel {
   Slice VisibleSlice(const Layout& layout) const;
 
  private:
-  TransLabel(const ControlDescription& description, ControlEvents* events,
-             const UnitScheme& scheme);
+  friend class BaseWindow<TransLabel>;
 
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  TransLabel(const ControlDescription& description, LabelEvents* events, const UnitScheme& scheme);
+
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT OnPaint();
   LRESULT OnWindowPosChanged(WPARAM wparam, LPARAM lparam);
   LRESULT OnPrintClient(HDC dc);
   LRESULT OnLeftButtonDown(WPARAM wparam, LPARAM lparam);
-  void OnNcDestroy();
 
   void PaintLayout(HDC dc, const Layout& layout) const;
   void DrawCaption(HDC dc, const Layout& layout, int offset_x, int offset_y) const;
@@ -114,15 +120,13 @@ class TransLabel {
   // The kept pixels with the caption over them, put onto dc inside area (label coordinates).
   void DrawComposed(HDC dc, HRGN area, const Layout& layout);
 
-  HWND window_ = nullptr;
   const ControlDescription& description_;
-  ControlEvents* events_;
+  LabelEvents* events_;
   UnitScheme scheme_;
   HWND beneath_ = nullptr;
   HFONT font_ = nullptr;
   int cell_width_ = 0;
   int line_height_ = 0;
-  bool owned_by_window_ = false;
   Bitmap backdrop_;
   Bitmap canvas_;  // where the kept pixels and the caption are put together
   SIZE bitmap_size_{0, 0};

@@ -18,30 +18,21 @@ namespace {
 // A white DIB section as large as a label, to paint the label into.
 class MemoryCanvas {
  public:
-  MemoryCanvas(int width, int height) : width_(width), height_(height) {
-    dc_ = CreateCompatibleDC(nullptr);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    bitmap_ =
-        CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0);
-    previous_ = SelectObject(dc_, bitmap_);
+  MemoryCanvas(int width, int height)
+      : width_(width),
+        height_(height),
+        bitmap_(MakeDibSection(dc_.dc(), width, height, reinterpret_cast<void**>(&bits_))),
+        selected_(dc_.dc(), bitmap_.get()) {
+    if (dc_.dc() == nullptr || !bitmap_) {
+      ADD_FAILURE() << "no memory canvas of " << width << " x " << height;
+      return;
+    }
     for (int i = 0; i < width * height; ++i) bits_[i] = 0xFFFFFF;
   }
-  ~MemoryCanvas() {
-    SelectObject(dc_, previous_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
-  }
-  MemoryCanvas(const MemoryCanvas&) = delete;
-  MemoryCanvas& operator=(const MemoryCanvas&) = delete;
 
-  HDC dc() const { return dc_; }
+  HDC dc() const { return dc_.dc(); }
   std::uint32_t at(int x, int y) const {
+    if (bits_ == nullptr) return 0;
     GdiFlush();
     return bits_[y * width_ + x] & 0xFFFFFF;
   }
@@ -51,10 +42,10 @@ class MemoryCanvas {
  private:
   int width_;
   int height_;
-  HDC dc_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ previous_ = nullptr;
-  std::uint32_t* bits_ = nullptr;
+  MemoryDc dc_;
+  std::uint32_t* bits_ = nullptr;  // before bitmap_, which sets it
+  Bitmap bitmap_;
+  SelectedObject selected_;  // after bitmap_: the bitmap is deselected before it is deleted
 };
 
 int CountWindows(HWND root) {

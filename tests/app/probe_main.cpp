@@ -143,10 +143,10 @@ constexpr int kRounds = 3;
 
 void RunBench(HWND main_window) {
   const dorvane::app::MainWindow* window = dorvane::app::MainWindow::FromHandle(main_window);
-  HWND edit1 = GetDlgItem(main_window, static_cast<int>(dorvane::app::kEdit1Number));
-  HWND edit2 = GetDlgItem(main_window, static_cast<int>(dorvane::app::kEdit2Number));
-  HWND label1 = GetDlgItem(main_window, static_cast<int>(dorvane::app::kLabel1Number));
-  HWND compare = GetDlgItem(main_window, static_cast<int>(dorvane::app::kButton1Number));
+  HWND edit1 = GetDlgItem(main_window, static_cast<int>(dorvane::app::kFirstBoxNumber));
+  HWND edit2 = GetDlgItem(main_window, static_cast<int>(dorvane::app::kSecondBoxNumber));
+  HWND label1 = GetDlgItem(main_window, static_cast<int>(dorvane::app::kFirstLabelNumber));
+  HWND compare = GetDlgItem(main_window, static_cast<int>(dorvane::app::kCompareButtonNumber));
   for (std::size_t n : {std::size_t{10000}, std::size_t{100000}, std::size_t{1000000}}) {
     std::string first, second;
     MakeBenchTexts(n, &first, &second);
@@ -205,9 +205,9 @@ void CALLBACK OnCompareTimer(HWND, UINT, UINT_PTR timer, DWORD) {
   }
   // The Compare handler through the button's notification: a click would take the focus, and
   // Wine draws a long line only in the box that has it.
-  HWND compare = GetDlgItem(main_window, static_cast<int>(dorvane::app::kButton1Number));
+  HWND compare = GetDlgItem(main_window, static_cast<int>(dorvane::app::kCompareButtonNumber));
   SendMessageA(main_window, WM_COMMAND,
-               MAKEWPARAM(static_cast<WORD>(dorvane::app::kButton1Number), BN_CLICKED),
+               MAKEWPARAM(static_cast<WORD>(dorvane::app::kCompareButtonNumber), BN_CLICKED),
                reinterpret_cast<LPARAM>(compare));
 }
 
@@ -215,9 +215,9 @@ void OnWindowLoaded(HWND main_window) {
   if (g_mode == "bench") {
     RunBench(main_window);
   } else if (g_mode == "texts" || g_mode == "compares") {
-    SetWindowTextA(GetDlgItem(main_window, static_cast<int>(dorvane::app::kEdit1Number)),
+    SetWindowTextA(GetDlgItem(main_window, static_cast<int>(dorvane::app::kFirstBoxNumber)),
                    g_first.c_str());
-    SetWindowTextA(GetDlgItem(main_window, static_cast<int>(dorvane::app::kEdit2Number)),
+    SetWindowTextA(GetDlgItem(main_window, static_cast<int>(dorvane::app::kSecondBoxNumber)),
                    g_second.c_str());
     if (g_mode == "compares") SetTimer(nullptr, 0, 100, &OnCompareTimer);
   } else {
