@@ -8,6 +8,9 @@
 //   dorvane_probe bench OUT      times Compare, click to end of repaint, and the comparison
 //                                alone on the same pair, for texts of 10 KB, 100 KB and 1 MB,
 //                                and writes the figures and their ratio to OUT
+//   dorvane_probe compares FILE  the two lines of FILE go into the boxes; with the focus kept in
+//                                the first box, Compare runs 40 times a tenth of a second
+//                                apart, then the window closes
 // LOG receives one line each time ProgramExit runs.
 #include <windows.h>
 
@@ -189,14 +192,34 @@ void RunBench(HWND main_window) {
   PostMessageA(main_window, WM_CLOSE, 0, 0);
 }
 
+constexpr int kRepeatedCompares = 40;
+
+void CALLBACK OnCompareTimer(HWND, UINT, UINT_PTR timer, DWORD) {
+  static int done = 0;
+  HWND main_window = MainWindowHandle();
+  if (main_window == nullptr) return;
+  if (done++ == kRepeatedCompares) {
+    KillTimer(nullptr, timer);
+    PostMessageA(main_window, WM_CLOSE, 0, 0);
+    return;
+  }
+  // The Compare handler through the button's notification: a click would take the focus, and
+  // Wine draws a long line only in the box that has it.
+  HWND compare = GetDlgItem(main_window, static_cast<int>(dorvane::app::kCompareButtonNumber));
+  SendMessageA(main_window, WM_COMMAND,
+               MAKEWPARAM(static_cast<WORD>(dorvane::app::kCompareButtonNumber), BN_CLICKED),
+               reinterpret_cast<LPARAM>(compare));
+}
+
 void OnWindowLoaded(HWND main_window) {
   if (g_mode == "bench") {
     RunBench(main_window);
-  } else if (g_mode == "texts") {
+  } else if (g_mode == "texts" || g_mode == "compares") {
     SetWindowTextA(GetDlgItem(main_window, static_cast<int>(dorvane::app::kFirstBoxNumber)),
                    g_first.c_str());
     SetWindowTextA(GetDlgItem(main_window, static_cast<int>(dorvane::app::kSecondBoxNumber)),
                    g_second.c_str());
+    if (g_mode == "compares") SetTimer(nullptr, 0, 100, &OnCompareTimer);
   } else {
     SetTimer(nullptr, 0, 500, &OnTimer);
   }
@@ -225,7 +248,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   if (__argc < 3) return 2;
   g_mode = __argv[1];
   g_argument = __argv[2];
-  if (g_mode == "texts") {
+  if (g_mode == "texts" || g_mode == "compares") {
     if (!ReadTexts(g_argument)) return 3;
   } else if (g_mode == "bench") {
   } else if (g_mode == "close" || g_mode == "fatal") {
