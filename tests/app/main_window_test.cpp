@@ -46,6 +46,48 @@ TEST_F(WindowTest, MainWindowStyles) {
   EXPECT_EQ(background, COLOR_BTNFACE + 1);
 }
 
+BOOL CALLBACK CountMainWindow(HWND window, LPARAM counted) {
+  if (ClassOf(window) == MainWindow::kClassName) ++*reinterpret_cast<int*>(counted);
+  return TRUE;
+}
+
+// The top-level windows of the main window's class.
+int MainWindowCount() {
+  int count = 0;
+  EnumWindows(&CountMainWindow, reinterpret_cast<LPARAM>(&count));
+  return count;
+}
+
+// Each of the tool's window classes knows its own windows only.
+TEST_F(WindowTest, ObjectsFoundByTheirOwnClassOnly) {
+  EXPECT_EQ(MainWindow::FromHandle(main_->hwnd()), main_);
+  ASSERT_NE(TransLabel::FromHandle(label1()), nullptr);
+  EXPECT_EQ(TransLabel::FromHandle(label1())->hwnd(), label1());
+  EXPECT_EQ(TransLabel::FromHandle(main_->hwnd()), nullptr);
+  for (HWND other : {label1(), edit1(), button1()})
+    EXPECT_EQ(MainWindow::FromHandle(other), nullptr);
+  EXPECT_EQ(TransLabel::FromHandle(edit2()), nullptr);
+  EXPECT_EQ(MainWindow::FromHandle(nullptr), nullptr);
+}
+
+// A window whose control cannot be made is not made, and what was made for it goes: its
+// icons, fonts and brushes, and the window itself.
+TEST_F(WindowTest, FailedMakingLeavesNothingBehind) {
+  const WindowDescription& main_description = *FindWindowDescription(kMainWindowNumber);
+  std::vector<ControlDescription> controls(main_description.controls.begin(),
+                                           main_description.controls.end());
+  controls.back().parent = 0x7FFF0000;  // the first control made lies in no control there is
+  WindowDescription description = main_description;
+  description.controls = controls;
+  description.visible = false;
+  const long held = HeldGdiResources();
+  const int windows = MainWindowCount();
+  EXPECT_EQ(MainWindow::Create(description, GetModuleHandleA(nullptr), nullptr), nullptr);
+  PumpMessages();
+  EXPECT_EQ(HeldGdiResources(), held);
+  EXPECT_EQ(MainWindowCount(), windows);
+}
+
 TEST_F(WindowTest, IconsAndFontSet) {
   EXPECT_NE(SendMessageA(main_->hwnd(), WM_GETICON, ICON_BIG, 0), 0);
   EXPECT_NE(SendMessageA(main_->hwnd(), WM_GETICON, ICON_SMALL, 0), 0);
