@@ -96,10 +96,9 @@ int CandidateHeights(int height, int (&heights)[3]) {
 }  // namespace
 
 int ScreenDpi() {
-  HDC screen = GetDC(nullptr);
-  if (screen == nullptr) return kLayoutDpi;
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
+  const WindowDc screen(nullptr);
+  if (screen.dc() == nullptr) return kLayoutDpi;
+  const int dpi = GetDeviceCaps(screen.dc(), LOGPIXELSY);
   return dpi > 0 ? dpi : kLayoutDpi;
 }
 
@@ -189,7 +188,7 @@ Font CaptionFont(HFONT preferred, const wchar_t* const* texts, int count) {
     }
     return true;
   };
-  if (covers(preferred)) return Font(preferred, false);
+  if (covers(preferred)) return Font();
   LOGFONTA wanted{};
   if (preferred == nullptr || GetObjectA(preferred, sizeof wanted, &wanted) == 0) {
     wanted.lfHeight = -12;
@@ -199,7 +198,7 @@ Font CaptionFont(HFONT preferred, const wchar_t* const* texts, int count) {
   wanted.lfFaceName[0] = '\0';
   Font chinese(CreateFontIndirectA(&wanted));
   if (chinese && covers(chinese.get())) return chinese;
-  return Font(preferred, false);
+  return Font();
 }
 
 DisplayFont DisplayFont::Choose(const UnitScheme& scheme, int dpi) {
@@ -208,7 +207,7 @@ DisplayFont DisplayFont::Choose(const UnitScheme& scheme, int dpi) {
   int cell = 0;
   // The stock font is made for the screen's resolution; it is kept for a window shown at that one.
   if (dpi == screen_dpi && MeasureCells(stock, scheme, &cell)) {
-    return DisplayFont(Font(stock, false), cell, true, true, dpi);
+    return DisplayFont(stock, cell, true, dpi);
   }
 
   LOGFONTA stock_face{};
@@ -226,7 +225,7 @@ DisplayFont DisplayFont::Choose(const UnitScheme& scheme, int dpi) {
       wanted.lfWidth = 0;
       Font candidate(CreateFontIndirectA(&wanted));
       if (candidate && MeasureCells(candidate.get(), scheme, &cell)) {
-        return DisplayFont(std::move(candidate), cell, true, false, dpi);
+        return DisplayFont(std::move(candidate), cell, dpi);
       }
     }
   }
@@ -243,12 +242,12 @@ DisplayFont DisplayFont::Choose(const UnitScheme& scheme, int dpi) {
       std::strncpy(wanted.lfFaceName, face, LF_FACESIZE - 1);
       Font candidate(CreateFontIndirectA(&wanted));
       if (candidate && MeasureCells(candidate.get(), scheme, &cell)) {
-        return DisplayFont(std::move(candidate), cell, true, false, dpi);
+        return DisplayFont(std::move(candidate), cell, dpi);
       }
     }
   }
   // No font of cells: the overlay will not stand exactly over the text, but the tool works.
-  return DisplayFont(Font(stock, false), 0, false, true, dpi);
+  return DisplayFont(stock, 0, false, dpi);
 }
 
 }  // namespace dorvane::app

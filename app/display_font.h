@@ -32,8 +32,9 @@ bool MeasureCells(HFONT font, const UnitScheme& scheme, int* cell);
 bool HasGlyphs(HFONT font, const wchar_t* text);
 
 // The font for captions given as UTF-16, which may hold characters of no code page of the
-// system: `preferred` itself (not owned) when it has all their glyphs, else a font of its height
-// in the Chinese character set, which the font mapper fills with a face that has them.
+// system: none (use `preferred` itself) when it has all their glyphs, else a font of its height
+// in the Chinese character set, which the font mapper fills with a face that has them; none as
+// well when no such font has them either.
 Font CaptionFont(HFONT preferred, const wchar_t* const* texts, int count);
 
 class DisplayFont {
@@ -46,27 +47,31 @@ class DisplayFont {
   DisplayFont(DisplayFont&&) noexcept = default;
   DisplayFont& operator=(DisplayFont&&) noexcept = default;
 
-  HFONT get() const { return font_.get(); }
+  HFONT get() const { return font_; }
   // The advance of one single-byte character; meaningful when in_cells().
   int cell_width() const { return cell_width_; }
   bool in_cells() const { return in_cells_; }
   // True when the stock default GUI font itself is used.
-  bool is_stock() const { return is_stock_; }
+  bool is_stock() const { return !made_; }
   // The resolution the font was chosen for.
   int dpi() const { return dpi_; }
 
  private:
-  DisplayFont(Font font, int cell_width, bool in_cells, bool is_stock, int dpi)
-      : font_(std::move(font)),
+  // The stock font, never deleted.
+  DisplayFont(HFONT stock, int cell_width, bool in_cells, int dpi)
+      : font_(stock), cell_width_(cell_width), in_cells_(in_cells), dpi_(dpi) {}
+  // A font of cells made here.
+  DisplayFont(Font made, int cell_width, int dpi)
+      : font_(made.get()),
+        made_(std::move(made)),
         cell_width_(cell_width),
-        in_cells_(in_cells),
-        is_stock_(is_stock),
+        in_cells_(true),
         dpi_(dpi) {}
 
-  Font font_;
+  HFONT font_;
+  Font made_;  // empty for the stock font, which is never deleted
   int cell_width_;
   bool in_cells_;
-  bool is_stock_;
   int dpi_;
 };
 

@@ -1,169 +1,183 @@
-// Owning wrappers for the GDI and painting resources the window uses, so that every object
-// made is given back on every path. Each is move-only: a copy would release twice.
+// Owners of the GDI and painting resources the window uses, each a line or two on the one owner
+// template UniqueAny, so that every object made is given back on every path: fonts, brushes,
+// bitmaps, regions, icons, DCs, objects selected into a DC and saved DC states. Each is
+// move-only.
 #pragma once
 
 #include <windows.h>
 
-#include <utility>
+#include "core/unique_any.h"
 
 namespace dorvane::app {
 
-// The number of GDI resources (objects, DCs, selections) held through these wrappers right
+// The number of GDI resources (objects, icons, DCs, selections) held through these owners right
 // now. Wine's GetGuiResources always answers 0, so the tests count here as well.
 inline long& HeldGdiResources() {
   static long held = 0;
   return held;
 }
 
+// A DC of a window from GetDC or GetDCEx, given back with ReleaseDC, which needs the window too.
+struct WindowDcHandle {
+  HWND window;
+  HDC dc;
+  friend bool operator==(const WindowDcHandle&, const WindowDcHandle&) = default;
+};
+
+// An object selected into a DC: the object it replaced, selected again at the end.
+struct SelectionHandle {
+  HDC dc;
+  HGDIOBJ previous;
+  friend bool operator==(const SelectionHandle&, const SelectionHandle&) = default;
+};
+
+// BeginPaint's DC: EndPaint needs the window and the whole PAINTSTRUCT.
+struct PaintHandle {
+  HWND window;
+  const PAINTSTRUCT* paint;
+  friend bool operator==(const PaintHandle&, const PaintHandle&) = default;
+};
+
+// A state of a DC from SaveDC, restored with RestoreDC.
+struct SavedDcHandle {
+  HDC dc;
+  int saved;
+  friend bool operator==(const SavedDcHandle&, const SavedDcHandle&) = default;
+};
+
 namespace gdi_detail {
-inline void Took(const void* handle) {
-  if (handle != nullptr) ++HeldGdiResources();
+
+inline bool Held(const void* handle) {
+  return handle != nullptr;
 }
-inline void Gave(const void* handle) {
-  if (handle != nullptr) --HeldGdiResources();
+inline bool Held(const WindowDcHandle& handle) {
+  return handle.dc != nullptr;
 }
+inline bool Held(const SelectionHandle& handle) {
+  return handle.previous != nullptr && handle.previous != HGDI_ERROR;
+}
+inline bool Held(const PaintHandle& handle) {
+  return handle.paint != nullptr && handle.paint->hdc != nullptr;
+}
+
+// A handle that was not had (a null object, a DC that was refused) is held as the empty one.
+template <typename Handle>
+Handle Took(Handle handle) {
+  if (!Held(handle)) return Handle{};
+  ++HeldGdiResources();
+  return handle;
+}
+
+template <typename Handle, void (*Free)(Handle)>
+void CountedClose(Handle handle) {
+  --HeldGdiResources();
+  Free(handle);
+}
+
+template <typename Handle>
+void DeleteGdiObject(Handle object) {
+  DeleteObject(object);
+}
+inline void DestroyIconHandle(HICON icon) {
+  DestroyIcon(icon);
+}
+inline void DeleteMemoryDc(HDC dc) {
+  DeleteDC(dc);
+}
+inline void ReleaseWindowDc(WindowDcHandle handle) {
+  ReleaseDC(handle.window, handle.dc);
+}
+inline void RestoreSelection(SelectionHandle handle) {
+  SelectObject(handle.dc, handle.previous);
+}
+inline void RestoreSavedDc(SavedDcHandle handle) {
+  RestoreDC(handle.dc, handle.saved);
+}
+inline void EndPaintHandle(PaintHandle handle) {
+  EndPaint(handle.window, handle.paint);
+}
+
 }  // namespace gdi_detail
 
-// BeginPaint/EndPaint for one WM_PAINT.
-class PaintDc {
+// UniqueAny whose handles count in HeldGdiResources while held.
+template <typename Handle, void (*Free)(Handle)>
+class CountedGdi : public UniqueAny<Handle, &gdi_detail::CountedClose<Handle, Free>> {
+  using Base = UniqueAny<Handle, &gdi_detail::CountedClose<Handle, Free>>;
+
  public:
-  explicit PaintDc(HWND window) : window_(window) {
-    dc_ = BeginPaint(window_, &paint_);
-    gdi_detail::Took(dc_);
-  }
-  PaintDc(const PaintDc&) = delete;
-  PaintDc& operator=(const PaintDc&) = delete;
-  PaintDc(PaintDc&& other) noexcept
-      : window_(std::exchange(other.window_, nullptr)),
-        dc_(std::exchange(other.dc_, nullptr)),
-        paint_(other.paint_) {}
-  PaintDc& operator=(PaintDc&&) = delete;
-  ~PaintDc() {
-    if (window_ == nullptr) return;
-    gdi_detail::Gave(dc_);
-    EndPaint(window_, &paint_);
-  }
+  CountedGdi() noexcept = default;
+  explicit CountedGdi(Handle handle) noexcept : Base(gdi_detail::Took(handle)) {}
 
-  HDC dc() const { return dc_; }
-  const RECT& area() const { return paint_.rcPaint; }
+  void reset(Handle handle = Handle{}) noexcept { Base::reset(gdi_detail::Took(handle)); }
+  // Gives up the handle without closing it; it no longer counts.
+  [[nodiscard]] Handle release() noexcept {
+    const Handle handle = Base::release();
+    if (gdi_detail::Held(handle)) --HeldGdiResources();
+    return handle;
+  }
+};
 
- private:
-  HWND window_;
-  HDC dc_ = nullptr;
-  PAINTSTRUCT paint_{};
+using Font = CountedGdi<HFONT, &gdi_detail::DeleteGdiObject<HFONT>>;
+using Brush = CountedGdi<HBRUSH, &gdi_detail::DeleteGdiObject<HBRUSH>>;
+using Bitmap = CountedGdi<HBITMAP, &gdi_detail::DeleteGdiObject<HBITMAP>>;
+using Region = CountedGdi<HRGN, &gdi_detail::DeleteGdiObject<HRGN>>;
+using Icon = CountedGdi<HICON, &gdi_detail::DestroyIconHandle>;
+
+// A memory DC compatible with the screen, for measuring and for painting in tests.
+class MemoryDc : public CountedGdi<HDC, &gdi_detail::DeleteMemoryDc> {
+ public:
+  MemoryDc() : CountedGdi(CreateCompatibleDC(nullptr)) {}
+  HDC dc() const { return get(); }
 };
 
 // GetDC/ReleaseDC, or GetDCEx with a clip region.
-class WindowDc {
+class WindowDc : public CountedGdi<WindowDcHandle, &gdi_detail::ReleaseWindowDc> {
  public:
-  explicit WindowDc(HWND window) : window_(window), dc_(GetDC(window)) { gdi_detail::Took(dc_); }
+  explicit WindowDc(HWND window) : CountedGdi(WindowDcHandle{window, GetDC(window)}) {}
   WindowDc(HWND window, HRGN clip, DWORD flags)
-      : window_(window), dc_(GetDCEx(window, clip, flags)) {
-    gdi_detail::Took(dc_);
-  }
-  WindowDc(const WindowDc&) = delete;
-  WindowDc& operator=(const WindowDc&) = delete;
-  WindowDc(WindowDc&& other) noexcept
-      : window_(std::exchange(other.window_, nullptr)), dc_(std::exchange(other.dc_, nullptr)) {}
-  WindowDc& operator=(WindowDc&&) = delete;
-  ~WindowDc() {
-    if (dc_ == nullptr) return;
-    gdi_detail::Gave(dc_);
-    ReleaseDC(window_, dc_);
-  }
-
-  HDC dc() const { return dc_; }
-
- private:
-  HWND window_;
-  HDC dc_;
+      : CountedGdi(WindowDcHandle{window, GetDCEx(window, clip, flags)}) {}
+  HDC dc() const { return get().dc; }
 };
 
 // An object selected into a DC, put back on the way out.
-class SelectedObject {
+class SelectedObject : public CountedGdi<SelectionHandle, &gdi_detail::RestoreSelection> {
  public:
-  SelectedObject(HDC dc, HGDIOBJ object) : dc_(dc), previous_(SelectObject(dc, object)) {
-    if (previous_ == HGDI_ERROR) previous_ = nullptr;
-    gdi_detail::Took(previous_);
-  }
-  SelectedObject(const SelectedObject&) = delete;
-  SelectedObject& operator=(const SelectedObject&) = delete;
-  SelectedObject(SelectedObject&& other) noexcept
-      : dc_(std::exchange(other.dc_, nullptr)),
-        previous_(std::exchange(other.previous_, nullptr)) {}
-  SelectedObject& operator=(SelectedObject&&) = delete;
-  ~SelectedObject() {
-    if (dc_ == nullptr || previous_ == nullptr) return;
-    gdi_detail::Gave(previous_);
-    SelectObject(dc_, previous_);
-  }
-
- private:
-  HDC dc_;
-  HGDIOBJ previous_;
+  SelectedObject(HDC dc, HGDIOBJ object)
+      : CountedGdi(SelectionHandle{dc, SelectObject(dc, object)}) {}
 };
 
-// A GDI object of our own (font, brush, bitmap, region): DeleteObject when done. A stock object
-// may be held too when `owned` is false; it is then never deleted.
-template <typename Handle>
-class GdiObject {
+// SaveDC/RestoreDC around a paint that changes the clip region of a DC it was lent. A state
+// holds no resource of its own: not counted.
+class SavedDc : public UniqueAny<SavedDcHandle, &gdi_detail::RestoreSavedDc> {
  public:
-  GdiObject() = default;
-  explicit GdiObject(Handle handle, bool owned = true) : handle_(handle), owned_(owned) {
-    if (owned_) gdi_detail::Took(handle_);
-  }
-  GdiObject(const GdiObject&) = delete;
-  GdiObject& operator=(const GdiObject&) = delete;
-  GdiObject(GdiObject&& other) noexcept
-      : handle_(std::exchange(other.handle_, nullptr)), owned_(other.owned_) {}
-  GdiObject& operator=(GdiObject&& other) noexcept {
-    if (this != &other) {
-      Reset();
-      handle_ = std::exchange(other.handle_, nullptr);
-      owned_ = other.owned_;
-    }
-    return *this;
-  }
-  ~GdiObject() { Reset(); }
-
-  Handle get() const { return handle_; }
-  explicit operator bool() const { return handle_ != nullptr; }
-  void Reset() {
-    if (handle_ != nullptr && owned_) {
-      gdi_detail::Gave(handle_);
-      DeleteObject(handle_);
-    }
-    handle_ = nullptr;
-  }
+  explicit SavedDc(HDC dc) : UniqueAny(Saved(dc)) {}
 
  private:
-  Handle handle_ = nullptr;
-  bool owned_ = true;
+  static SavedDcHandle Saved(HDC dc) {
+    const int saved = SaveDC(dc);
+    return saved != 0 ? SavedDcHandle{dc, saved} : SavedDcHandle{};
+  }
 };
 
-using Font = GdiObject<HFONT>;
-using Brush = GdiObject<HBRUSH>;
-using Bitmap = GdiObject<HBITMAP>;
-using Region = GdiObject<HRGN>;
-
-// A memory DC compatible with the screen, for measuring and for painting in tests.
-class MemoryDc {
+// BeginPaint/EndPaint for one WM_PAINT. Neither copied nor moved: the owner points at the
+// PAINTSTRUCT it holds.
+class PaintDc {
  public:
-  MemoryDc() : dc_(CreateCompatibleDC(nullptr)) { gdi_detail::Took(dc_); }
-  MemoryDc(const MemoryDc&) = delete;
-  MemoryDc& operator=(const MemoryDc&) = delete;
-  MemoryDc(MemoryDc&& other) noexcept : dc_(std::exchange(other.dc_, nullptr)) {}
-  MemoryDc& operator=(MemoryDc&&) = delete;
-  ~MemoryDc() {
-    if (dc_ == nullptr) return;
-    gdi_detail::Gave(dc_);
-    DeleteDC(dc_);
-  }
+  explicit PaintDc(HWND window) : owner_(PaintHandle{window, Begin(window, paint_)}) {}
+  PaintDc(const PaintDc&) = delete;
+  PaintDc& operator=(const PaintDc&) = delete;
 
-  HDC dc() const { return dc_; }
+  HDC dc() const { return owner_ ? paint_.hdc : nullptr; }
+  const RECT& area() const { return paint_.rcPaint; }
 
  private:
-  HDC dc_;
+  static const PAINTSTRUCT* Begin(HWND window, PAINTSTRUCT& paint) {
+    BeginPaint(window, &paint);
+    return &paint;
+  }
+
+  PAINTSTRUCT paint_{};  // before owner_, which ends the paint with it
+  CountedGdi<PaintHandle, &gdi_detail::EndPaintHandle> owner_;
 };
 
 }  // namespace dorvane::app

@@ -1,7 +1,8 @@
-// The transparent label's window class, its drawing and its refresh.
+// The transparent label: its window class and messages, its drawing and its refresh.
 #include "app/label_window.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "app/gdi.h"
@@ -17,28 +18,10 @@ UINT DrawFormat(const LabelSettings& settings) {
   // DT_NOPREFIX: an '&' of the text is a character like any other, not a mnemonic marker that
   // would vanish and shift everything after it by one cell.
   UINT format = DT_NOCLIP | DT_NOPREFIX;
-  switch (settings.horizontal_alignment) {
-    case HorizontalAlignment::kLeft:
-      format |= DT_LEFT;
-      break;
-    case HorizontalAlignment::kCentre:
-      format |= DT_CENTER;
-      break;
-    case HorizontalAlignment::kRight:
-      format |= DT_RIGHT;
-      break;
-  }
+  format |= ByAlignment<UINT>(settings.horizontal_alignment, DT_LEFT, DT_CENTER, DT_RIGHT);
   if (settings.word_wrap) return format | DT_WORDBREAK | DT_VCENTER;
-  format |= DT_SINGLELINE;
-  switch (settings.vertical_alignment) {
-    case VerticalAlignment::kTop:
-      return format | DT_TOP;
-    case VerticalAlignment::kCentre:
-      return format | DT_VCENTER;
-    case VerticalAlignment::kBottom:
-      return format | DT_BOTTOM;
-  }
-  return format;
+  return format | DT_SINGLELINE |
+         ByAlignment<UINT>(settings.vertical_alignment, DT_TOP, DT_VCENTER, DT_BOTTOM);
 }
 
 int FontHeight(HFONT font) {
@@ -49,21 +32,6 @@ int FontHeight(HFONT font) {
   if (!GetTextMetricsA(dc.dc(), &metrics)) return 0;
   return static_cast<int>(metrics.tmHeight);
 }
-
-// SaveDC/RestoreDC around a paint that changes the clip region of a DC it was lent.
-class SavedDc {
- public:
-  explicit SavedDc(HDC dc) : dc_(dc), saved_(SaveDC(dc)) {}
-  SavedDc(const SavedDc&) = delete;
-  SavedDc& operator=(const SavedDc&) = delete;
-  ~SavedDc() {
-    if (saved_ != 0) RestoreDC(dc_, saved_);
-  }
-
- private:
-  HDC dc_;
-  int saved_;
-};
 
 // Without cells the place of a byte cannot be told without measuring everything before it; the
 // start of the caption is drawn then, as much as could ever fit into a label.
@@ -80,22 +48,17 @@ int MouseModifiers(WPARAM mouse_keys) {
 }
 
 bool TransLabel::RegisterWindowClass(HINSTANCE instance) {
-  WNDCLASSEXA window_class{};
-  window_class.cbSize = sizeof window_class;
+  WNDCLASSEXA window_class = ClassOf(instance);
   window_class.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-  window_class.lpfnWndProc = &TransLabel::WindowProc;
-  window_class.hInstance = instance;
-  window_class.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
   window_class.hbrBackground = nullptr;  // never erases: what lies beneath shows through
-  window_class.lpszClassName = kClassName;
-  return RegisterClassExA(&window_class) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+  return Register(window_class);
 }
 
 void TransLabel::UnregisterWindowClass(HINSTANCE instance) {
   UnregisterClassA(kClassName, instance);
 }
 
-TransLabel::TransLabel(const ControlDescription& description, ControlEvents* events,
+TransLabel::TransLabel(const ControlDescription& description, LabelEvents* events,
                        const UnitScheme& scheme)
     : description_(description),
       events_(events),
@@ -103,64 +66,52 @@ TransLabel::TransLabel(const ControlDescription& description, ControlEvents* eve
       colour_(ToColorRef(description.label->text_colour)) {}
 
 TransLabel* TransLabel::Create(HWND parent, const ControlDescription& description, const RECT& rect,
-                               HINSTANCE instance, ControlEvents* events,
-                               const UnitScheme& scheme) {
+                               HINSTANCE instance, LabelEvents* events, const UnitScheme& scheme) {
   if (description.label == nullptr) return nullptr;
-  auto* label = new TransLabel(description, events, scheme);
   DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
   if (description.disabled) style |= WS_DISABLED;
   if (description.tab_stop) style |= WS_TABSTOP;
-  // The window takes the object over only once it exists; a creation that fails part-way
-  // detaches it at WM_NCDESTROY and it is deleted here.
-  HWND window = CreateWindowExA(
-      WS_EX_TRANSPARENT, kClassName, description.label->caption, style, rect.left, rect.top,
-      rect.right - rect.left, rect.bottom - rect.top, parent,
-      reinterpret_cast<HMENU>(static_cast<UINT_PTR>(description.number)), instance, label);
-  if (window == nullptr) {
-    delete label;
-    return nullptr;
-  }
-  label->owned_by_window_ = true;
-  label->caption_ = CopyText(description.label->caption);
+  TransLabel* label =
+      Make(std::unique_ptr<TransLabel>(new TransLabel(description, events, scheme)),
+           WS_EX_TRANSPARENT, description.label->caption, style, rect, parent,
+           reinterpret_cast<HMENU>(static_cast<UINT_PTR>(description.number)), instance);
+  if (label != nullptr) label->caption_ = CopyText(description.label->caption);
   return label;
-}
-
-TransLabel* TransLabel::FromHandle(HWND window) {
-  if (window == nullptr ||
-      GetWindowLongPtrA(window, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(&WindowProc)) {
-    return nullptr;
-  }
-  return reinterpret_cast<TransLabel*>(GetWindowLongPtrA(window, GWLP_USERDATA));
 }
 
 void TransLabel::SetFont(HFONT font, int cell_width) {
   font_ = font;
   cell_width_ = cell_width;
   line_height_ = FontHeight(font);
-  // What is on the screen was drawn with another font, if any.
-  in_step_with_box_ = false;
+  // The box beneath lays its text out anew with the font; what was kept of it is gone.
+  ForgetBackdrop();
 }
 
 void TransLabel::SetCaption(TextRef caption) {
   caption_ = CopyText(caption);
-  SetWindowTextA(window_, caption_.c_str());
+  SetWindowTextA(hwnd(), caption_.c_str());
   Refresh();
 }
 
 void TransLabel::Refresh() {
   // A hidden label has nothing on the screen to wipe out or to draw; it is drawn when shown.
   // Skipping it here spares two repaints of a box that may hold a megabyte of text.
-  if (!IsWindowVisible(window_)) return;
-  in_step_with_box_ = false;
+  if (!IsWindowVisible(hwnd())) return;
+  if (beneath_ != nullptr) {
+    // The paint puts the kept pixels of the box and the new caption over the old caption in
+    // one copy; only where nothing is kept does it have the box repaint.
+    InvalidateRect(hwnd(), nullptr, FALSE);
+    return;
+  }
   // The ancestor: up through the parents while the window is a child with a parent.
-  HWND ancestor = window_;
+  HWND ancestor = hwnd();
   while ((GetWindowLongA(ancestor, GWL_STYLE) & WS_POPUP) == 0 && GetParent(ancestor) != nullptr) {
     ancestor = GetParent(ancestor);
   }
   RECT label_screen{};
-  GetClientRect(window_, &label_screen);
-  MapWindowPoints(window_, nullptr, reinterpret_cast<POINT*>(&label_screen), 2);
-  if (ancestor != window_) {
+  GetClientRect(hwnd(), &label_screen);
+  MapWindowPoints(hwnd(), nullptr, reinterpret_cast<POINT*>(&label_screen), 2);
+  if (ancestor != hwnd()) {
     RECT in_ancestor = label_screen;
     MapWindowPoints(nullptr, ancestor, reinterpret_cast<POINT*>(&in_ancestor), 2);
     InvalidateRect(ancestor, &in_ancestor, TRUE);
@@ -190,7 +141,18 @@ void TransLabel::Refresh() {
                    RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ERASENOW | RDW_UPDATENOW);
     }
   }
-  InvalidateRect(window_, nullptr, FALSE);
+  InvalidateRect(hwnd(), nullptr, FALSE);
+}
+
+TransLabel::BoxPlace TransLabel::PlaceOfBox(const RECT& client) const {
+  BoxPlace place{{0, 0}, 0, RECT{}};
+  RECT format{};
+  SendMessageA(beneath_, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+  MapWindowPoints(beneath_, hwnd(), &place.origin, 1);
+  OffsetRect(&format, place.origin.x, place.origin.y);
+  place.first_visible = static_cast<int>(SendMessageA(beneath_, EM_GETFIRSTVISIBLELINE, 0, 0));
+  if (!IntersectRect(&place.text_area, &format, &client)) SetRectEmpty(&place.text_area);
+  return place;
 }
 
 TransLabel::Layout TransLabel::ComputeLayout(const RECT& client) const {
@@ -198,14 +160,13 @@ TransLabel::Layout TransLabel::ComputeLayout(const RECT& client) const {
   if (beneath_ == nullptr) return layout;
   RECT format{};
   SendMessageA(beneath_, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
-  POINT box_origin{0, 0};
-  MapWindowPoints(beneath_, window_, &box_origin, 1);
-  OffsetRect(&format, box_origin.x, box_origin.y);
+  const BoxPlace place = PlaceOfBox(client);
+  OffsetRect(&format, place.origin.x, place.origin.y);
 
   // The box's first visible character and where it stands: the label keeps in step with the
   // box's horizontal scroll, so that after a paste of a long text the colour still stands
   // over the characters that are shown.
-  const auto first = static_cast<int>(SendMessageA(beneath_, EM_GETFIRSTVISIBLELINE, 0, 0));
+  const int first = place.first_visible;
   int first_x = format.left;
   int top = format.top;
   // An unscrolled single-line box starts its text at its formatting rectangle. Only a scrolled
@@ -214,15 +175,15 @@ TransLabel::Layout TransLabel::ComputeLayout(const RECT& client) const {
   if (first > 0) {
     const LRESULT position = SendMessageA(beneath_, EM_POSFROMCHAR, static_cast<WPARAM>(first), 0);
     if (position != -1) {
-      first_x = static_cast<short>(LOWORD(position)) + box_origin.x;
-      top = static_cast<short>(HIWORD(position)) + box_origin.y;
+      first_x = static_cast<short>(LOWORD(position)) + place.origin.x;
+      top = static_cast<short>(HIWORD(position)) + place.origin.y;
     }
   }
   const int before = first > 0 ? CellsBeforeCharacter(first) : 0;
   layout.origin_x = first_x - before * cell_width_;
   const int height = line_height_ > 0 ? line_height_ : static_cast<int>(format.bottom - format.top);
   layout.line = RECT{client.left, top, client.right, top + height};
-  if (!IntersectRect(&layout.clip, &format, &client)) SetRectEmpty(&layout.clip);
+  layout.clip = place.text_area;
   return layout;
 }
 
@@ -324,57 +285,184 @@ void TransLabel::PaintLayout(HDC dc, const Layout& layout) const {
   DrawCaption(dc, layout, shift, shift);
 }
 
-void TransLabel::DrawOverBeneath(HRGN box_region) {
-  if (!IsWindowVisible(window_) || beneath_ == nullptr) return;
-  Region region(CreateRectRgn(0, 0, 0, 0));
-  if (!region || CombineRgn(region.get(), box_region, nullptr, RGN_COPY) == ERROR) return;
-  POINT box_origin{0, 0};
-  MapWindowPoints(beneath_, window_, &box_origin, 1);
-  OffsetRgn(region.get(), box_origin.x, box_origin.y);
-  RECT client{};
-  GetClientRect(window_, &client);
-  const Layout layout = ComputeLayout(client);
-  if (!caption_.empty()) {
-    WindowDc dc(window_);
-    if (dc.dc() == nullptr) return;
-    SelectClipRgn(dc.dc(), region.get());
-    PaintLayout(dc.dc(), layout);
+bool TransLabel::EnsureBitmaps(const RECT& client) {
+  const SIZE size{client.right - client.left, client.bottom - client.top};
+  if (size.cx <= 0 || size.cy <= 0) return false;
+  if (backdrop_ && canvas_ && size.cx == bitmap_size_.cx && size.cy == bitmap_size_.cy) {
+    return true;
   }
-  // When the box has repainted all of the label's drawing area, the label on the screen is
-  // exactly its caption over a fresh box; a later paint of the label alone has nothing to do.
-  Region area(CreateRectRgnIndirect(&layout.clip));
-  if (area && CombineRgn(area.get(), area.get(), region.get(), RGN_DIFF) == NULLREGION) {
-    in_step_with_box_ = true;
+  ForgetBackdrop();
+  backdrop_.reset();
+  canvas_.reset();
+  // Bitmaps of the screen's own format: the caption is drawn into them exactly as it would be
+  // drawn onto the screen, antialiasing included.
+  WindowDc screen(hwnd());
+  if (screen.dc() == nullptr) return false;
+  backdrop_ = Bitmap(CreateCompatibleBitmap(screen.dc(), size.cx, size.cy));
+  canvas_ = Bitmap(CreateCompatibleBitmap(screen.dc(), size.cx, size.cy));
+  bitmap_size_ = size;
+  return backdrop_ && canvas_;
+}
+
+void TransLabel::ForgetBackdrop() {
+  if (backdrop_valid_) SetRectRgn(backdrop_valid_.get(), 0, 0, 0, 0);
+  backdrop_first_visible_ = -1;
+}
+
+bool TransLabel::BackdropCovers(HRGN area, const BoxPlace& place) const {
+  if (!backdrop_valid_ || !backdrop_ || place.first_visible != backdrop_first_visible_ ||
+      place.origin.x != backdrop_origin_.x || place.origin.y != backdrop_origin_.y) {
+    return false;
+  }
+  Region outside(CreateRectRgn(0, 0, 0, 0));
+  return outside && CombineRgn(outside.get(), area, backdrop_valid_.get(), RGN_DIFF) == NULLREGION;
+}
+
+void TransLabel::CopyBoxPixels(HRGN area, const BoxPlace& place) {
+  RECT client{};
+  GetClientRect(hwnd(), &client);
+  if (!EnsureBitmaps(client)) return;
+  if (!backdrop_valid_) backdrop_valid_ = Region(CreateRectRgn(0, 0, 0, 0));
+  if (!backdrop_valid_) return;
+  // Pixels kept at another scroll or place of the box no longer stand where they were: the
+  // system scrolls a box by moving its pixels and repaints only the strip uncovered.
+  if (place.first_visible != backdrop_first_visible_ || place.origin.x != backdrop_origin_.x ||
+      place.origin.y != backdrop_origin_.y) {
+    SetRectRgn(backdrop_valid_.get(), 0, 0, 0, 0);
+    backdrop_first_visible_ = place.first_visible;
+    backdrop_origin_ = place.origin;
+  }
+  RECT bounds{};
+  if (GetRgnBox(area, &bounds) == NULLREGION) return;
+  WindowDc box(beneath_);
+  MemoryDc memory;
+  if (box.dc() == nullptr || memory.dc() == nullptr) return;
+  SelectedObject selected(memory.dc(), backdrop_.get());
+  SelectClipRgn(memory.dc(), area);
+  BitBlt(memory.dc(), bounds.left, bounds.top, bounds.right - bounds.left,
+         bounds.bottom - bounds.top, box.dc(), bounds.left - place.origin.x,
+         bounds.top - place.origin.y, SRCCOPY);
+  SelectClipRgn(memory.dc(), nullptr);
+  CombineRgn(backdrop_valid_.get(), backdrop_valid_.get(), area, RGN_OR);
+}
+
+void TransLabel::DrawComposed(HDC dc, HRGN area, const Layout& layout) {
+  RECT bounds{};
+  if (GetRgnBox(area, &bounds) == NULLREGION) return;
+  const int width = bounds.right - bounds.left;
+  const int height = bounds.bottom - bounds.top;
+  MemoryDc canvas;
+  MemoryDc kept;
+  if (canvas.dc() == nullptr || kept.dc() == nullptr) return;
+  SelectedObject canvas_bitmap(canvas.dc(), canvas_.get());
+  {
+    SelectedObject kept_bitmap(kept.dc(), backdrop_.get());
+    BitBlt(canvas.dc(), bounds.left, bounds.top, width, height, kept.dc(), bounds.left, bounds.top,
+           SRCCOPY);
+  }
+  SelectClipRgn(canvas.dc(), area);
+  PaintLayout(canvas.dc(), layout);
+  SelectClipRgn(canvas.dc(), nullptr);
+  SavedDc saved(dc);
+  ExtSelectClipRgn(dc, area, RGN_AND);
+  BitBlt(dc, bounds.left, bounds.top, width, height, canvas.dc(), bounds.left, bounds.top, SRCCOPY);
+}
+
+// The caret is drawn by inverting the screen beneath it, outside the box's paint: it is taken
+// off while the box's pixels are copied or covered, and put back after.
+class CaretHidden {
+ public:
+  CaretHidden() : hidden_(HideCaret(nullptr) != FALSE) {}
+  CaretHidden(const CaretHidden&) = delete;
+  CaretHidden& operator=(const CaretHidden&) = delete;
+  ~CaretHidden() {
+    if (hidden_) ShowCaret(nullptr);
+  }
+
+ private:
+  bool hidden_;
+};
+
+void TransLabel::DrawOverBeneath(HRGN box_region) {
+  if (beneath_ == nullptr || hwnd() == nullptr) return;
+  RECT client{};
+  GetClientRect(hwnd(), &client);
+  const BoxPlace place = PlaceOfBox(client);
+  Region area(CreateRectRgn(0, 0, 0, 0));
+  Region text_area(CreateRectRgnIndirect(&place.text_area));
+  if (!area || !text_area || CombineRgn(area.get(), box_region, nullptr, RGN_COPY) == ERROR) {
+    return;
+  }
+  OffsetRgn(area.get(), place.origin.x, place.origin.y);
+  if (CombineRgn(area.get(), area.get(), text_area.get(), RGN_AND) == NULLREGION) return;
+  CaretHidden caret;
+  // Kept whether the label is shown or not: it is what a later show or new caption is drawn
+  // over.
+  CopyBoxPixels(area.get(), place);
+  if (!IsWindowVisible(hwnd()) || caption_.empty()) return;
+  WindowDc dc(hwnd());
+  if (dc.dc() == nullptr) return;
+  if (BackdropCovers(area.get(), place)) {
+    DrawComposed(dc.dc(), area.get(), ComputeLayout(client));
+  } else {
+    SelectClipRgn(dc.dc(), area.get());
+    PaintLayout(dc.dc(), ComputeLayout(client));
   }
 }
 
 LRESULT TransLabel::OnPaint() {
-  if (beneath_ != nullptr) {
-    // Under Wine the box beneath paints over a transparent sibling that lies above it, and
-    // drawing antialiased text over itself thickens it. So the label never draws on its own:
-    // it has the box repaint the area, and the box draws the label over it when done. When
-    // the box has just done so for the whole label, there is nothing left to do.
-    RECT area{};
-    {
-      PaintDc paint(window_);
-      area = paint.area();
-    }
-    if (!IsRectEmpty(&area) && !in_step_with_box_) {
-      MapWindowPoints(window_, beneath_, reinterpret_cast<POINT*>(&area), 2);
-      RedrawWindow(beneath_, &area, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-    }
+  if (beneath_ == nullptr) {
+    PaintDc paint(hwnd());
+    RECT client{};
+    GetClientRect(hwnd(), &client);
+    if (paint.dc() != nullptr) Paint(paint.dc(), client);
     return 0;
   }
-  PaintDc paint(window_);
-  RECT client{};
-  GetClientRect(window_, &client);
-  if (paint.dc() != nullptr) Paint(paint.dc(), client);
+  // Under Wine the box beneath paints over a transparent sibling that lies above it, and
+  // drawing antialiased text over itself thickens it. So the label never draws its caption
+  // straight onto what the screen shows: it puts the box's pixels kept from the box's last
+  // paint together with the caption in memory and copies the result, which leaves the same
+  // pixels however often it is done. Where nothing is kept, it has the box repaint the area,
+  // and the box draws the label over it when done.
+  Region update(CreateRectRgn(0, 0, 0, 0));
+  if (!update || GetUpdateRgn(hwnd(), update.get(), FALSE) == ERROR) update.reset();
+  RECT repaint{};
+  {
+    PaintDc paint(hwnd());
+    RECT client{};
+    GetClientRect(hwnd(), &client);
+    const BoxPlace place = PlaceOfBox(client);
+    Region text_area(CreateRectRgnIndirect(&place.text_area));
+    if (!update || !text_area || paint.dc() == nullptr) return 0;
+    if (CombineRgn(update.get(), update.get(), text_area.get(), RGN_AND) == NULLREGION) return 0;
+    // What the box is still to paint it paints itself, with the caption over it after.
+    Region pending(CreateRectRgn(0, 0, 0, 0));
+    if (pending && GetUpdateRgn(beneath_, pending.get(), FALSE) > NULLREGION) {
+      OffsetRgn(pending.get(), place.origin.x, place.origin.y);
+      if (CombineRgn(update.get(), update.get(), pending.get(), RGN_DIFF) == NULLREGION) return 0;
+    }
+    if (BackdropCovers(update.get(), place)) {
+      CaretHidden caret;
+      DrawComposed(paint.dc(), update.get(), ComputeLayout(client));
+      return 0;
+    }
+    GetRgnBox(update.get(), &repaint);
+  }
+  MapWindowPoints(hwnd(), beneath_, reinterpret_cast<POINT*>(&repaint), 2);
+  RedrawWindow(beneath_, &repaint, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
   return 0;
+}
+
+LRESULT TransLabel::OnWindowPosChanged(WPARAM wparam, LPARAM lparam) {
+  const auto& position = *reinterpret_cast<const WINDOWPOS*>(lparam);
+  // Moved or sized, the label stands over other pixels of the box than those kept.
+  if ((position.flags & SWP_NOMOVE) == 0 || (position.flags & SWP_NOSIZE) == 0) ForgetBackdrop();
+  return DefWindowProcA(hwnd(), WM_WINDOWPOSCHANGED, wparam, lparam);
 }
 
 LRESULT TransLabel::OnPrintClient(HDC dc) {
   RECT client{};
-  GetClientRect(window_, &client);
+  GetClientRect(hwnd(), &client);
   Paint(dc, client);
   return 0;
 }
@@ -382,44 +470,23 @@ LRESULT TransLabel::OnPrintClient(HDC dc) {
 LRESULT TransLabel::OnLeftButtonDown(WPARAM wparam, LPARAM lparam) {
   if (events_ != nullptr) {
     const POINT at{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
-    events_->OnControlEvent(window_, EventCode::kPress, at, MouseModifiers(wparam));
+    events_->OnLabelPressed(*this, at, MouseModifiers(wparam));
   }
   return 0;
 }
 
-void TransLabel::OnNcDestroy() {
-  SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
-  window_ = nullptr;
-  if (owned_by_window_) delete this;
-}
-
-LRESULT CALLBACK TransLabel::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTA*>(lparam);
-    auto* label = static_cast<TransLabel*>(create->lpCreateParams);
-    label->window_ = window;
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(label));
-  }
-  auto* label = reinterpret_cast<TransLabel*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-  if (label == nullptr) return DefWindowProcA(window, message, wparam, lparam);
+LRESULT TransLabel::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_PAINT:
-      return label->OnPaint();
+      return OnPaint();
     case WM_PRINTCLIENT:
-      return label->OnPrintClient(reinterpret_cast<HDC>(wparam));
+      return OnPrintClient(reinterpret_cast<HDC>(wparam));
     case WM_LBUTTONDOWN:
-      return label->OnLeftButtonDown(wparam, lparam);
-    case WM_SHOWWINDOW:
-      // Shown or hidden, what is on the screen no longer follows from the last drawing.
-      label->in_step_with_box_ = false;
-      return DefWindowProcA(window, message, wparam, lparam);
-    case WM_NCDESTROY: {
-      const LRESULT result = DefWindowProcA(window, message, wparam, lparam);
-      label->OnNcDestroy();
-      return result;
-    }
+      return OnLeftButtonDown(wparam, lparam);
+    case WM_WINDOWPOSCHANGED:
+      return OnWindowPosChanged(wparam, lparam);
     default:
-      return DefWindowProcA(window, message, wparam, lparam);
+      return DefWindowProcA(hwnd(), message, wparam, lparam);
   }
 }
 

@@ -4,14 +4,28 @@
 
 #include <windows.h>
 
+#include "app/base_window.h"
 #include "app/control_events.h"
+#include "app/gdi.h"
 #include "app/window_description.h"
 #include "core/text.h"
 #include "diff/unit_scheme.h"
 
 namespace dorvane::app {
 
-class TransLabel {
+class TransLabel;
+
+// What a label reports: a press of the left mouse button on it.
+class LabelEvents {
+ public:
+  // at: the pointer in the label's client coordinates; modifiers: or-ed Modifier values.
+  virtual void OnLabelPressed(TransLabel& label, POINT at, int modifiers) = 0;
+
+ protected:
+  ~LabelEvents() = default;
+};
+
+class TransLabel final : public BaseWindow<TransLabel> {
  public:
   static constexpr const char* kClassName = "DorvaneTransLabel";
   static bool RegisterWindowClass(HINSTANCE instance);
@@ -22,14 +36,7 @@ class TransLabel {
   // destroyed. Null when the window cannot be made. The scheme tells which bytes of the caption
   // and of the box beneath make one character.
   static TransLabel* Create(HWND parent, const ControlDescription& description, const RECT& rect,
-                            HINSTANCE instance, ControlEvents* events, const UnitScheme& scheme);
-  // The label of a window of this class; null for any other window.
-  static TransLabel* FromHandle(HWND window);
-
-  TransLabel(const TransLabel&) = delete;
-  TransLabel& operator=(const TransLabel&) = delete;
-
-  HWND hwnd() const { return window_; }
+                            HINSTANCE instance, LabelEvents* events, const UnitScheme& scheme);
   const Text& caption() const { return caption_; }
   COLORREF colour() const { return colour_; }
 
@@ -43,8 +50,10 @@ class TransLabel {
   // Keeps a copy of caption as caption and window text, then refreshes.
   void SetCaption(TextRef caption);
 
-  // The refresh after a change: the area beneath is repainted first, which wipes out the old
-  // caption, and the label is drawn over it after.
+  // The refresh after a change. Over an edit box the label composes the box's pixels kept from
+  // its last paint with the new caption and puts the result on the screen in one copy: the box
+  // is neither erased nor repainted. Elsewhere the area beneath is repainted first, which wipes
+  // out the old caption, and the label is drawn over it after.
   void Refresh();
 
   // Draws the caption into dc, whose origin is the label's client origin; client is the
@@ -52,7 +61,8 @@ class TransLabel {
   void Paint(HDC dc, const RECT& client) const;
 
   // Called by the edit box beneath after it has painted region (in its own client
-  // coordinates): draws the caption over exactly that region.
+  // coordinates): keeps the box's fresh pixels there and, when the label is shown, draws the
+  // caption over exactly that region.
   void DrawOverBeneath(HRGN box_region);
 
   // Where byte 0 of the caption stands and which rectangle may be drawn, in label
@@ -75,14 +85,15 @@ class TransLabel {
   Slice VisibleSlice(const Layout& layout) const;
 
  private:
-  TransLabel(const ControlDescription& description, ControlEvents* events,
-             const UnitScheme& scheme);
+  friend class BaseWindow<TransLabel>;
 
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  TransLabel(const ControlDescription& description, LabelEvents* events, const UnitScheme& scheme);
+
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT OnPaint();
+  LRESULT OnWindowPosChanged(WPARAM wparam, LPARAM lparam);
   LRESULT OnPrintClient(HDC dc);
   LRESULT OnLeftButtonDown(WPARAM wparam, LPARAM lparam);
-  void OnNcDestroy();
 
   void PaintLayout(HDC dc, const Layout& layout) const;
   void DrawCaption(HDC dc, const Layout& layout, int offset_x, int offset_y) const;
@@ -90,17 +101,38 @@ class TransLabel {
   // The cells before character `characters` of the box beneath.
   int CellsBeforeCharacter(int characters) const;
 
-  HWND window_ = nullptr;
+  // Where the box beneath stands against the label: its client origin in label coordinates,
+  // its first visible character, and the part of the label over its text area.
+  struct BoxPlace {
+    POINT origin;
+    int first_visible;
+    RECT text_area;
+  };
+  BoxPlace PlaceOfBox(const RECT& client) const;
+
+  // The box's pixels beneath the label, copied after each paint of the box (and so free of the
+  // caption), for the label to paint over without having the box repaint. Valid where
+  // backdrop_valid_ says, for the box place they were copied at.
+  bool EnsureBitmaps(const RECT& client);
+  void ForgetBackdrop();
+  bool BackdropCovers(HRGN area, const BoxPlace& place) const;
+  void CopyBoxPixels(HRGN area, const BoxPlace& place);
+  // The kept pixels with the caption over them, put onto dc inside area (label coordinates).
+  void DrawComposed(HDC dc, HRGN area, const Layout& layout);
+
   const ControlDescription& description_;
-  ControlEvents* events_;
+  LabelEvents* events_;
   UnitScheme scheme_;
   HWND beneath_ = nullptr;
   HFONT font_ = nullptr;
   int cell_width_ = 0;
   int line_height_ = 0;
-  bool owned_by_window_ = false;
-  // True while the screen shows exactly the caption drawn over a fresh repaint of the box.
-  bool in_step_with_box_ = false;
+  Bitmap backdrop_;
+  Bitmap canvas_;  // where the kept pixels and the caption are put together
+  SIZE bitmap_size_{0, 0};
+  Region backdrop_valid_;
+  POINT backdrop_origin_{0, 0};
+  int backdrop_first_visible_ = -1;
   COLORREF colour_;
   Text caption_;
 };

@@ -1,6 +1,8 @@
-// The main window: made from its window description with its six controls, it handles the
-// events of the controls, the keys it takes before the focused control, and gives the
-// comparison its one window operation, SetLabelCaption.
+// The main window: made from its window description with its six controls, it routes the
+// controls' events to the tool's handlers, handles the keys it takes before the focused control,
+// and gives the comparison its one window operation, SetLabelCaption. Its work is split by job:
+// window_making.cpp makes it, handlers.cpp holds what the tool does, focus.cpp the keys and the
+// tab cycle, main_window.cpp its messages.
 #pragma once
 
 #include <windows.h>
@@ -8,8 +10,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/control_events.h"
+#include "app/base_window.h"
 #include "app/display_font.h"
+#include "app/edit_box_subclass.h"
 #include "app/gdi.h"
 #include "app/label_window.h"
 #include "app/window_description.h"
@@ -19,7 +22,10 @@
 
 namespace dorvane::app {
 
-class MainWindow final : public LabelCaptions, public ControlEvents {
+class MainWindow final : public BaseWindow<MainWindow>,
+                         public LabelCaptions,
+                         public LabelEvents,
+                         public EditBoxEvents {
  public:
   static constexpr const char* kClassName = "DorvaneMainWindow";
   static bool RegisterWindowClass(HINSTANCE instance);
@@ -36,13 +42,7 @@ class MainWindow final : public LabelCaptions, public ControlEvents {
   // The same with a unit scheme given, for a code page the system does not run under.
   static MainWindow* Create(const WindowDescription& description, HINSTANCE instance,
                             DestroyedCallback on_destroyed, const UnitScheme& scheme);
-  // The main window of a window of this class; null for any other window.
-  static MainWindow* FromHandle(HWND window);
 
-  MainWindow(const MainWindow&) = delete;
-  MainWindow& operator=(const MainWindow&) = delete;
-
-  HWND hwnd() const { return window_; }
   const WindowDescription& description() const { return description_; }
   const DisplayFont& font() const { return font_; }
   // The resolution the window is laid out for.
@@ -52,19 +52,17 @@ class MainWindow final : public LabelCaptions, public ControlEvents {
   // A control's rectangle at the window's resolution, in the parent's client coordinates.
   RECT ScaledRect(const ControlDescription& control) const;
   // The buttons' font: the display font when it has the glyphs of their captions.
-  HFONT button_font() const { return button_font_.get(); }
+  HFONT button_font() const { return button_font_ ? button_font_.get() : font_.get(); }
   const UnitScheme& scheme() const { return scheme_; }
   // The window of a control, by control number; null for an unknown number.
   HWND Control(std::uint32_t number) const;
-  // The description of a control window of this window; null for any other window.
-  const ControlDescription* DescriptionOf(HWND control) const;
-  TransLabel* Label(Side label) const;
+  TransLabel* Label(Side side) const;
 
-  void SetLabelCaption(Side label, const Text& caption) override;
-  void OnControlEvent(HWND control, EventCode code, POINT at, int modifiers) override;
+  void SetLabelCaption(Side side, const Text& caption) override;
 
   // Looks at a message before the control it is addressed to; true when it is consumed.
   bool PreTranslateMessage(const MSG& message);
+  // Runs a handler of the description.
   void RunHandler(Handler handler);
   // The visible, enabled tab stops, ordered by tab order and then by creation order.
   std::vector<HWND> TabCycle() const;
@@ -77,56 +75,87 @@ class MainWindow final : public LabelCaptions, public ControlEvents {
   static void SetFocusTo(HWND control);
 
  private:
+  friend class BaseWindow<MainWindow>;
+
   struct ControlSlot {
     const ControlDescription* description;
     HWND window;
-    WNDPROC original_procedure;  // edit boxes: the system's procedure under ours
-    Brush background;            // edit boxes: the solid brush of the background colour
+    Brush background;  // edit boxes: the solid brush of the background colour
   };
 
   MainWindow(const WindowDescription& description, DestroyedCallback on_destroyed,
              const UnitScheme& scheme);
 
+  // Making (window_making.cpp).
+  RECT PlacedRect() const;
+  // Once the window exists: its font and place for the resolution it is shown at.
+  void FitToOwnResolution();
   bool MakeControls(HINSTANCE instance);
+  HWND CreateControl(ControlSlot& slot, HINSTANCE instance);
+  HWND CreateEditBox(ControlSlot& slot, const RECT& rect, HINSTANCE instance);
+  HWND CreateButton(const ControlDescription& control, const RECT& rect, HINSTANCE instance);
+  HWND CreateLabel(const ControlDescription& control, const RECT& rect, HINSTANCE instance);
+  void ResolveBindings();
+  bool StackControls();
+  void ShowControls();
   int EditBoxHeight(const ControlDescription& control, int height) const;
   void SetIcons(HINSTANCE instance);
   void ChooseButtonFont();
   void ApplyFont();
   void PlaceControls();
-  HWND CreateControl(const ControlDescription& control, HINSTANCE instance);
-  bool StackControls();
-  void ShowControls();
-  ControlSlot* SlotOf(HWND control);
-  const ControlSlot* SlotOf(HWND control) const;
+
+  // The events of the controls, routed through the members resolved when the window was made.
+  void OnLabelPressed(TransLabel& label, POINT at, int modifiers) override;
+  void OnEditBoxDoubleClick(HWND box, POINT at, int modifiers) override;
+  void OnEditBoxPainted(HWND box, HRGN region) override;
+
+  // The handlers (handlers.cpp).
+  void OnCreated();
+  void OnClear();
+  void OnCompare();
+  void OnFirstBoxDoubleClick();
+  void OnSecondBoxDoubleClick();
+  void OnFirstLabelPressed();
+  void OnSecondLabelPressed();
+  void HideLabels();
+  void OnEditChanged();
+
+  // Keys and focus (focus.cpp).
   void MoveFocus(bool forward);
   void ClickDefaultButton();
-  void OnEditPainted(HWND edit, HRGN region);
-
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-  static LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-  LRESULT OnCommand(WPARAM wparam, LPARAM lparam);
-  void OnEditChanged();
-  LRESULT OnControlColourEdit(HDC dc, HWND edit);
   LRESULT OnActivate(WPARAM wparam, LPARAM lparam);
   LRESULT OnSetFocus();
-  LRESULT OnDpiChanged(WPARAM wparam, const RECT& suggested);
-  void OnGetMinMaxInfo(MINMAXINFO& info) const;
-  void OnNcDestroy();
 
-  HWND window_ = nullptr;
+  // Messages (main_window.cpp).
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT OnCommand(WPARAM wparam, LPARAM lparam);
+  LRESULT OnControlColourEdit(HDC dc, HWND edit);
+  LRESULT OnDpiChanged(WPARAM wparam, const RECT& suggested);
+  LRESULT OnGetMinMaxInfo(MINMAXINFO& info) const;
+  LRESULT OnNcDestroy(WPARAM wparam, LPARAM lparam);
+  const ControlSlot* SlotOf(HWND control) const;
+
   const WindowDescription& description_;
   DestroyedCallback on_destroyed_;
-  bool owned_by_window_ = false;
   int dpi_;
   UnitScheme scheme_;  // before font_, which is chosen for it
   DisplayFont font_;
-  Font button_font_;
+  Font button_font_;  // empty while the display font serves the buttons
   // True while a handler sets the text of an edit box.
   bool setting_text_ = false;
-  HICON big_icon_ = nullptr;
-  HICON small_icon_ = nullptr;
+  Icon big_icon_;
+  Icon small_icon_;
   HWND focus_at_deactivation_ = nullptr;
   std::vector<ControlSlot> controls_;  // description order
+
+  // The controls the handlers act on and whose events run them, resolved once from the
+  // description's bindings when the window is made.
+  HWND first_box_ = nullptr;       // double-click: empties it; Compare reads it first
+  HWND second_box_ = nullptr;      // double-click: empties it; Compare reads it second
+  HWND compare_button_ = nullptr;  // click: Compare
+  HWND clear_button_ = nullptr;    // click: Clear
+  HWND first_label_ = nullptr;     // press: hides both, focus to the first box
+  HWND second_label_ = nullptr;    // press: hides both, focus to the second box
 };
 
 }  // namespace dorvane::app

@@ -26,7 +26,7 @@ HINSTANCE Instance() {
   return GetModuleHandleA(nullptr);
 }
 
-void ReleaseDescriptions() {
+void MarkDescriptionsReleased() {
   g_descriptions_ready = false;
 }
 
@@ -48,7 +48,7 @@ void OnToolWindowDestroyed(HWND window) {
 void InitialiseServices() {
   if (!WindowDescriptionsReadable()) FatalReport(Failure::kUnreadableWindowDescriptions);
   g_descriptions_ready = true;
-  SetServiceReleasers(&ReleaseDescriptions, &ReleaseServices);
+  SetServiceReleasers(&MarkDescriptionsReleased, &ReleaseServices);
 }
 
 void ProgramInit() {}

@@ -1,6 +1,8 @@
 // The main window's description, as constant data.
 #include "app/window_description.h"
 
+#include <iterator>
+
 #include "diff/samples.h"
 
 namespace dorvane::app {
@@ -25,64 +27,65 @@ constexpr EditBoxSettings EditBoxWithText(const char* text) {
                          HorizontalAlignment::kLeft,
                          InputMode::kNormal,
                          CaseConversion::kNone,
-                         false,
                          0,
                          0};
 }
-constexpr EditBoxSettings kEdit1Settings = EditBoxWithText(kSampleFirst);
-constexpr EditBoxSettings kEdit2Settings = EditBoxWithText(kSampleSecond);
+constexpr EditBoxSettings kFirstBoxSettings = EditBoxWithText(kSampleFirst);
+constexpr EditBoxSettings kSecondBoxSettings = EditBoxWithText(kSampleSecond);
 
 // 清空 (clear) and 对比 (compare).
-constexpr ButtonSettings kButton2Settings{L"\u6E05\u7A7A", false, HorizontalAlignment::kCentre,
-                                          VerticalAlignment::kCentre, false};
-constexpr ButtonSettings kButton1Settings{L"\u5BF9\u6BD4", false, HorizontalAlignment::kCentre,
-                                          VerticalAlignment::kCentre, false};
+constexpr ButtonSettings kClearButtonSettings{L"\u6E05\u7A7A", false, HorizontalAlignment::kCentre,
+                                              VerticalAlignment::kCentre};
+constexpr ButtonSettings kCompareButtonSettings{
+    L"\u5BF9\u6BD4", false, HorizontalAlignment::kCentre, VerticalAlignment::kCentre};
 
-constexpr LabelSettings kLabel1Settings{
+constexpr LabelSettings kFirstLabelSettings{
     "", kRed, LabelEffect::kNone, HorizontalAlignment::kLeft, false, VerticalAlignment::kCentre};
-constexpr LabelSettings kLabel2Settings{
+constexpr LabelSettings kSecondLabelSettings{
     "", kAzure, LabelEffect::kNone, HorizontalAlignment::kLeft, false, VerticalAlignment::kCentre};
 
-constexpr EventBinding kLabel2Bindings[] = {{EventCode::kPress, Handler::kPressLabel2}};
-constexpr EventBinding kLabel1Bindings[] = {{EventCode::kPress, Handler::kPressLabel1}};
-constexpr EventBinding kButton2Bindings[] = {{EventCode::kClick, Handler::kClear}};
-constexpr EventBinding kButton1Bindings[] = {{EventCode::kClick, Handler::kCompare}};
-constexpr EventBinding kEdit2Bindings[] = {{EventCode::kDoubleClick, Handler::kDoubleClickEdit2}};
-constexpr EventBinding kEdit1Bindings[] = {{EventCode::kDoubleClick, Handler::kDoubleClickEdit1}};
+constexpr EventBinding kSecondLabelBindings[] = {{EventCode::kPress, Handler::kPressSecondLabel}};
+constexpr EventBinding kFirstLabelBindings[] = {{EventCode::kPress, Handler::kPressFirstLabel}};
+constexpr EventBinding kClearButtonBindings[] = {{EventCode::kClick, Handler::kClear}};
+constexpr EventBinding kCompareButtonBindings[] = {{EventCode::kClick, Handler::kCompare}};
+constexpr EventBinding kSecondBoxBindings[] = {
+    {EventCode::kDoubleClick, Handler::kDoubleClickSecondBox}};
+constexpr EventBinding kFirstBoxBindings[] = {
+    {EventCode::kDoubleClick, Handler::kDoubleClickFirstBox}};
 constexpr EventBinding kMainBindings[] = {{EventCode::kCreated, Handler::kCreated}};
 
 // Names in code page 936: 透明标签 (transparent label), 按钮 (button), 编辑框 (edit box).
 constexpr ControlDescription kMainControls[] = {
-    {kLabel2Number,
+    {kSecondLabelNumber,
      "\xCD\xB8\xC3\xF7\xB1\xEA\xC7\xA9"
      "2",
-     ControlKind::kTransLabel, 18, 45, 1358, 25, 0, true, false, false, 0, Cursor::kArrow, "",
-     kLabel2Bindings, nullptr, nullptr, &kLabel2Settings},
-    {kLabel1Number,
+     ControlKind::kTransLabel, 18, 45, 1358, 25, 0, true, false, false, 0, kSecondLabelBindings,
+     nullptr, nullptr, &kSecondLabelSettings},
+    {kFirstLabelNumber,
      "\xCD\xB8\xC3\xF7\xB1\xEA\xC7\xA9"
      "1",
-     ControlKind::kTransLabel, 18, 17, 1358, 23, 0, true, false, false, 0, Cursor::kArrow, "",
-     kLabel1Bindings, nullptr, nullptr, &kLabel1Settings},
-    {kButton2Number,
+     ControlKind::kTransLabel, 18, 17, 1358, 23, 0, true, false, false, 0, kFirstLabelBindings,
+     nullptr, nullptr, &kFirstLabelSettings},
+    {kClearButtonNumber,
      "\xB0\xB4\xC5\xA5"
      "2",
-     ControlKind::kButton, 15, 74, 641, 29, 0, true, false, true, 0, Cursor::kArrow, "",
-     kButton2Bindings, nullptr, &kButton2Settings, nullptr},
-    {kButton1Number,
+     ControlKind::kButton, 15, 74, 641, 29, 0, true, false, true, 0, kClearButtonBindings, nullptr,
+     &kClearButtonSettings, nullptr},
+    {kCompareButtonNumber,
      "\xB0\xB4\xC5\xA5"
      "1",
-     ControlKind::kButton, 726, 74, 641, 29, 0, true, false, true, 0, Cursor::kArrow, "",
-     kButton1Bindings, nullptr, &kButton1Settings, nullptr},
-    {kEdit2Number,
+     ControlKind::kButton, 726, 74, 641, 29, 0, true, false, true, 0, kCompareButtonBindings,
+     nullptr, &kCompareButtonSettings, nullptr},
+    {kSecondBoxNumber,
      "\xB1\xE0\xBC\xAD\xBF\xF2"
      "2",
-     ControlKind::kEditBox, 16, 45, 1352, 24, 0, true, false, true, 0, Cursor::kArrow, "",
-     kEdit2Bindings, &kEdit2Settings, nullptr, nullptr},
-    {kEdit1Number,
+     ControlKind::kEditBox, 16, 45, 1352, 24, 0, true, false, true, 0, kSecondBoxBindings,
+     &kSecondBoxSettings, nullptr, nullptr},
+    {kFirstBoxNumber,
      "\xB1\xE0\xBC\xAD\xBF\xF2"
      "1",
-     ControlKind::kEditBox, 16, 16, 1352, 24, 0, true, false, true, 0, Cursor::kArrow, "",
-     kEdit1Bindings, &kEdit1Settings, nullptr, nullptr},
+     ControlKind::kEditBox, 16, 16, 1352, 24, 0, true, false, true, 0, kFirstBoxBindings,
+     &kFirstBoxSettings, nullptr, nullptr},
 };
 
 constexpr WindowDescription kMainWindow{
@@ -98,18 +101,72 @@ constexpr WindowDescription kMainWindow{
     true,
     false,
     true,
-    true,
     false,
     true,
     true,
-    false,
-    false,
     false,
     "DEFAULT_ICON",
     true,
     kMainBindings,
     kMainControls,
 };
+
+// The handlers reach their controls through what they are bound to: each handler is bound
+// once, to the event of the control of its role and kind, and each label lies above the box it
+// covers.
+struct HandlerRole {
+  Handler handler;
+  std::uint32_t number;  // 0: the window itself
+  ControlKind kind;
+  EventCode code;
+};
+constexpr HandlerRole kHandlerRoles[] = {
+    {Handler::kCreated, 0, ControlKind::kEditBox, EventCode::kCreated},
+    {Handler::kCompare, kCompareButtonNumber, ControlKind::kButton, EventCode::kClick},
+    {Handler::kClear, kClearButtonNumber, ControlKind::kButton, EventCode::kClick},
+    {Handler::kDoubleClickFirstBox, kFirstBoxNumber, ControlKind::kEditBox,
+     EventCode::kDoubleClick},
+    {Handler::kDoubleClickSecondBox, kSecondBoxNumber, ControlKind::kEditBox,
+     EventCode::kDoubleClick},
+    {Handler::kPressFirstLabel, kFirstLabelNumber, ControlKind::kTransLabel, EventCode::kPress},
+    {Handler::kPressSecondLabel, kSecondLabelNumber, ControlKind::kTransLabel, EventCode::kPress},
+};
+
+constexpr bool BoundOnceInItsRole(const HandlerRole& role) {
+  int count = 0;
+  for (const EventBinding& binding : kMainBindings) {
+    if (binding.handler == role.handler) {
+      count += role.number == 0 && binding.code == role.code ? 1 : 2;
+    }
+  }
+  for (const ControlDescription& control : kMainControls) {
+    for (const EventBinding& binding : control.bindings) {
+      if (binding.handler != role.handler) continue;
+      const bool in_role =
+          control.number == role.number && control.kind == role.kind && binding.code == role.code;
+      count += in_role ? 1 : 2;
+    }
+  }
+  return count == 1;
+}
+
+constexpr bool EveryHandlerInItsRole() {
+  for (const HandlerRole& role : kHandlerRoles) {
+    if (!BoundOnceInItsRole(role)) return false;
+  }
+  return std::size(kHandlerRoles) == static_cast<std::size_t>(Handler::kPressSecondLabel) + 1;
+}
+
+constexpr std::size_t PlaceOf(std::uint32_t number) {
+  for (std::size_t i = 0; i < std::size(kMainControls); ++i) {
+    if (kMainControls[i].number == number) return i;
+  }
+  return std::size(kMainControls);
+}
+
+static_assert(EveryHandlerInItsRole());
+static_assert(PlaceOf(kFirstLabelNumber) < PlaceOf(kFirstBoxNumber) &&
+              PlaceOf(kSecondLabelNumber) < PlaceOf(kSecondBoxNumber));
 
 constexpr const WindowDescription* kDescriptions[] = {&kMainWindow};
 
@@ -129,7 +186,7 @@ bool DescriptionReadable(const WindowDescription& window) {
   if (window.caption == nullptr || window.controls.empty()) return false;
   for (std::size_t i = 0; i < window.controls.size(); ++i) {
     const ControlDescription& control = window.controls[i];
-    if (control.name == nullptr || control.tag == nullptr || !KindSettingsMatch(control)) {
+    if (control.name == nullptr || !KindSettingsMatch(control)) {
       return false;
     }
     bool parent_found = control.parent == 0;

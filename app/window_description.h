@@ -13,13 +13,15 @@ inline constexpr std::uint32_t kMainWindowNumber = 0x52010001;
 // a window shown at another resolution scales them by its own.
 inline constexpr int kLayoutDpi = 96;
 
-// Control numbers of the main window.
-inline constexpr std::uint32_t kLabel2Number = 0x160100E8;
-inline constexpr std::uint32_t kLabel1Number = 0x160100E7;
-inline constexpr std::uint32_t kButton2Number = 0x160100B6;
-inline constexpr std::uint32_t kButton1Number = 0x160100B5;
-inline constexpr std::uint32_t kEdit2Number = 0x160100B4;
-inline constexpr std::uint32_t kEdit1Number = 0x160100B3;
+// Control numbers of the main window, by role: the labels over the first and the second edit
+// box (透明标签1, 透明标签2), the Clear and Compare buttons (按钮2, 按钮1), and the two edit boxes
+// (编辑框1, 编辑框2).
+inline constexpr std::uint32_t kSecondLabelNumber = 0x160100E8;
+inline constexpr std::uint32_t kFirstLabelNumber = 0x160100E7;
+inline constexpr std::uint32_t kClearButtonNumber = 0x160100B6;
+inline constexpr std::uint32_t kCompareButtonNumber = 0x160100B5;
+inline constexpr std::uint32_t kSecondBoxNumber = 0x160100B4;
+inline constexpr std::uint32_t kFirstBoxNumber = 0x160100B3;
 
 enum class ControlKind { kEditBox, kButton, kTransLabel };
 
@@ -30,10 +32,10 @@ enum class Handler {
   kCreated,
   kClear,
   kCompare,
-  kDoubleClickEdit1,
-  kDoubleClickEdit2,
-  kPressLabel1,
-  kPressLabel2,
+  kDoubleClickFirstBox,
+  kDoubleClickSecondBox,
+  kPressFirstLabel,
+  kPressSecondLabel,
 };
 
 struct EventBinding {
@@ -48,9 +50,23 @@ struct Rgb {
   friend constexpr bool operator==(Rgb, Rgb) = default;
 };
 
-enum class Cursor { kArrow };
 enum class HorizontalAlignment { kLeft, kCentre, kRight };
 enum class VerticalAlignment { kTop, kCentre, kBottom };
+// The flag of an alignment among the three a window system gives for it (styles of edit boxes
+// and buttons, formats of DrawText).
+template <typename Flag>
+constexpr Flag ByAlignment(HorizontalAlignment alignment, Flag left, Flag centre, Flag right) {
+  return alignment == HorizontalAlignment::kLeft     ? left
+         : alignment == HorizontalAlignment::kCentre ? centre
+                                                     : right;
+}
+template <typename Flag>
+constexpr Flag ByAlignment(VerticalAlignment alignment, Flag top, Flag centre, Flag bottom) {
+  return alignment == VerticalAlignment::kTop      ? top
+         : alignment == VerticalAlignment::kCentre ? centre
+                                                   : bottom;
+}
+
 enum class CaseConversion { kNone, kUpper, kLower };
 enum class InputMode { kNormal, kReadOnly, kPassword };
 // The extra copy drawn before a label's caption: none, a white copy one pixel right and down, a
@@ -69,7 +85,6 @@ struct EditBoxSettings {
   HorizontalAlignment alignment;
   InputMode input_mode;
   CaseConversion case_conversion;
-  bool spin_control;
   std::int32_t selection_start;
   std::int32_t selection_length;
 };
@@ -79,7 +94,6 @@ struct ButtonSettings {
   bool default_button;
   HorizontalAlignment horizontal_alignment;
   VerticalAlignment vertical_alignment;
-  bool picture;
 };
 
 struct LabelSettings {
@@ -104,8 +118,6 @@ struct ControlDescription {
   bool disabled;
   bool tab_stop;
   std::int32_t tab_order;
-  Cursor cursor;
-  const char* tag;
   std::span<const EventBinding> bindings;
   // Exactly one of these is set, the one of the control's kind.
   const EditBoxSettings* edit_box;
@@ -124,18 +136,15 @@ struct WindowDescription {
   StartPosition start_position;
   std::int32_t given_left;  // held, but not used when centred
   std::int32_t given_top;
-  Border border;
-  bool control_box;
-  bool minimize_box;
-  bool maximize_box;
-  bool movable;
-  bool system_background;
-  bool always_on_top;
-  bool in_taskbar;
+  Border border;       // kSizable: WS_THICKFRAME
+  bool control_box;    // WS_SYSMENU
+  bool minimize_box;   // WS_MINIMIZEBOX
+  bool maximize_box;   // WS_MAXIMIZEBOX
+  bool movable;        // false: no Move in the system menu
+  bool always_on_top;  // WS_EX_TOPMOST
+  bool in_taskbar;     // false: WS_EX_TOOLWINDOW
   bool escape_closes;
   bool enter_moves_focus;
-  bool f1_help;
-  bool drag_anywhere;
   const char* icon;
   bool visible;
   std::span<const EventBinding> bindings;

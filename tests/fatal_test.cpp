@@ -29,7 +29,7 @@ void First() {
 void Second() {
   g_order[g_order_count++] = 2;
 }
-void ReleaseDescriptions() {
+void MarkDescriptionsReleased() {
   g_order[g_order_count++] = 10;
 }
 void ReleaseRest() {
@@ -126,7 +126,7 @@ TEST_F(FatalDeathTest, ExhaustedMemoryForPagesIsTheSameReport) {
 TEST(EndServicesTest, ReleasesDescriptionsThenCallsEachRoutineOnceInOrderThenTheRest) {
   ClearExitCallbacks();
   g_order_count = 0;
-  SetServiceReleasers(&ReleaseDescriptions, &ReleaseRest);
+  SetServiceReleasers(&MarkDescriptionsReleased, &ReleaseRest);
   RegisterExitCallback(&First);
   RegisterExitCallback(&Second);
   RegisterExitCallback(&First);  // already there: no second entry

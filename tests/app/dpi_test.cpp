@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/display_font.h"
+#include "app/gdi.h"
 #include "app/label_window.h"
 #include "window_fixture.h"
 
@@ -54,9 +55,9 @@ int IconWidth(HICON icon) {
   ICONINFO info{};
   if (icon == nullptr || !GetIconInfo(icon, &info)) return 0;
   BITMAP bitmap{};
-  GetObjectA(info.hbmColor != nullptr ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
-  if (info.hbmColor != nullptr) DeleteObject(info.hbmColor);
-  if (info.hbmMask != nullptr) DeleteObject(info.hbmMask);
+  const Bitmap colour(info.hbmColor);
+  const Bitmap mask(info.hbmMask);
+  if (GetObjectA(colour ? colour.get() : mask.get(), sizeof bitmap, &bitmap) == 0) return 0;
   return static_cast<int>(bitmap.bmWidth);
 }
 

@@ -46,19 +46,61 @@ TEST_F(WindowTest, MainWindowStyles) {
   EXPECT_EQ(background, COLOR_BTNFACE + 1);
 }
 
+BOOL CALLBACK CountMainWindow(HWND window, LPARAM counted) {
+  if (ClassOf(window) == MainWindow::kClassName) ++*reinterpret_cast<int*>(counted);
+  return TRUE;
+}
+
+// The top-level windows of the main window's class.
+int MainWindowCount() {
+  int count = 0;
+  EnumWindows(&CountMainWindow, reinterpret_cast<LPARAM>(&count));
+  return count;
+}
+
+// Each of the tool's window classes knows its own windows only.
+TEST_F(WindowTest, ObjectsFoundByTheirOwnClassOnly) {
+  EXPECT_EQ(MainWindow::FromHandle(main_->hwnd()), main_);
+  ASSERT_NE(TransLabel::FromHandle(label1()), nullptr);
+  EXPECT_EQ(TransLabel::FromHandle(label1())->hwnd(), label1());
+  EXPECT_EQ(TransLabel::FromHandle(main_->hwnd()), nullptr);
+  for (HWND other : {label1(), edit1(), button1()})
+    EXPECT_EQ(MainWindow::FromHandle(other), nullptr);
+  EXPECT_EQ(TransLabel::FromHandle(edit2()), nullptr);
+  EXPECT_EQ(MainWindow::FromHandle(nullptr), nullptr);
+}
+
+// A window whose control cannot be made is not made, and what was made for it goes: its
+// icons, fonts and brushes, and the window itself.
+TEST_F(WindowTest, FailedMakingLeavesNothingBehind) {
+  const WindowDescription& main_description = *FindWindowDescription(kMainWindowNumber);
+  std::vector<ControlDescription> controls(main_description.controls.begin(),
+                                           main_description.controls.end());
+  controls.back().parent = 0x7FFF0000;  // the first control made lies in no control there is
+  WindowDescription description = main_description;
+  description.controls = controls;
+  description.visible = false;
+  const long held = HeldGdiResources();
+  const int windows = MainWindowCount();
+  EXPECT_EQ(MainWindow::Create(description, GetModuleHandleA(nullptr), nullptr), nullptr);
+  PumpMessages();
+  EXPECT_EQ(HeldGdiResources(), held);
+  EXPECT_EQ(MainWindowCount(), windows);
+}
+
 TEST_F(WindowTest, IconsAndFontSet) {
   EXPECT_NE(SendMessageA(main_->hwnd(), WM_GETICON, ICON_BIG, 0), 0);
   EXPECT_NE(SendMessageA(main_->hwnd(), WM_GETICON, ICON_SMALL, 0), 0);
   const auto font = reinterpret_cast<HFONT>(main_->font().get());
   ASSERT_NE(font, nullptr);
-  for (std::uint32_t number : {kEdit1Number, kEdit2Number}) {
+  for (std::uint32_t number : {kFirstBoxNumber, kSecondBoxNumber}) {
     EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(Control(number), WM_GETFONT, 0, 0)), font);
   }
   // The buttons keep the display font whenever it can draw their captions (every code page but
   // the single-byte ones here), and always a font that can: the captions read 清空 and 对比,
   // not empty boxes.
   const bool display_font_draws_them = HasGlyphs(font, L"清空对比");
-  for (std::uint32_t number : {kButton1Number, kButton2Number}) {
+  for (std::uint32_t number : {kCompareButtonNumber, kClearButtonNumber}) {
     const auto button_font =
         reinterpret_cast<HFONT>(SendMessageA(Control(number), WM_GETFONT, 0, 0));
     EXPECT_EQ(button_font, main_->button_font());
@@ -83,7 +125,7 @@ struct ControlWindowCase {
 
 const ControlWindowCase kControlWindowCases[] = {
     {"Edit1",
-     kEdit1Number,
+     kFirstBoxNumber,
      "Edit",
      {16, 16, 1368, 40},
      WS_CHILD | WS_CLIPSIBLINGS | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL,
@@ -91,7 +133,7 @@ const ControlWindowCase kControlWindowCases[] = {
      L"https://bbs.dorvane.example/forum.php?mod=viewthread&tid=14344644&page=1&ordertype=1"
      L"#pid15671752"},
     {"Edit2",
-     kEdit2Number,
+     kSecondBoxNumber,
      "Edit",
      {16, 45, 1368, 69},
      WS_CHILD | WS_CLIPSIBLINGS | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL,
@@ -99,7 +141,7 @@ const ControlWindowCase kControlWindowCases[] = {
      L"https://bbs.dorvane.example/forum.php?mod=viewthread&tid=14233658&page=1&ordertype=1"
      L"#pid15667666"},
     {"Button1",
-     kButton1Number,
+     kCompareButtonNumber,
      "Button",
      {726, 74, 1367, 103},
      WS_CHILD | WS_CLIPSIBLINGS | WS_TABSTOP | BS_PUSHBUTTON | BS_MULTILINE | BS_CENTER |
@@ -107,7 +149,7 @@ const ControlWindowCase kControlWindowCases[] = {
      0,
      L"对比"},
     {"Button2",
-     kButton2Number,
+     kClearButtonNumber,
      "Button",
      {15, 74, 656, 103},
      WS_CHILD | WS_CLIPSIBLINGS | WS_TABSTOP | BS_PUSHBUTTON | BS_MULTILINE | BS_CENTER |
@@ -115,14 +157,14 @@ const ControlWindowCase kControlWindowCases[] = {
      0,
      L"清空"},
     {"Label1",
-     kLabel1Number,
+     kFirstLabelNumber,
      TransLabel::kClassName,
      {18, 17, 1376, 40},
      WS_CHILD | WS_CLIPSIBLINGS,
      WS_EX_TRANSPARENT,
      L""},
     {"Label2",
-     kLabel2Number,
+     kSecondLabelNumber,
      TransLabel::kClassName,
      {18, 45, 1376, 70},
      WS_CHILD | WS_CLIPSIBLINGS,
@@ -193,7 +235,9 @@ TEST_F(WindowTest, EditBoxSettingsApplied) {
 }
 
 TEST_F(WindowTest, EditBoxColoursAndBrush) {
-  HDC dc = CreateCompatibleDC(nullptr);
+  MemoryDc memory;
+  const HDC dc = memory.dc();
+  ASSERT_NE(dc, nullptr);
   const auto brush = reinterpret_cast<HBRUSH>(SendMessageA(main_->hwnd(), WM_CTLCOLOREDIT,
                                                            reinterpret_cast<WPARAM>(dc),
                                                            reinterpret_cast<LPARAM>(edit1())));
@@ -204,11 +248,10 @@ TEST_F(WindowTest, EditBoxColoursAndBrush) {
   EXPECT_EQ(info.lbColor, RGB(255, 255, 255));
   EXPECT_EQ(GetTextColor(dc), RGB(0, 0, 0));
   EXPECT_EQ(GetBkColor(dc), RGB(255, 255, 255));
-  DeleteDC(dc);
 }
 
 // The state table of the labels: each step is an action, then the state it must leave.
-enum class Action { kCompare, kPressLabel1, kPressLabel2, kClear };
+enum class Action { kCompare, kPressFirstLabel, kPressSecondLabel, kClear };
 struct LabelStateCase {
   const char* test_name;
   std::vector<Action> actions;
@@ -218,9 +261,12 @@ struct LabelStateCase {
 
 const LabelStateCase kLabelStateCases[] = {
     {"CompareShows", {Action::kCompare}, true, true},
-    {"PressOnFirstHides", {Action::kCompare, Action::kPressLabel1}, false, true},
-    {"PressOnSecondHides", {Action::kCompare, Action::kPressLabel2}, false, true},
-    {"CompareAgainShows", {Action::kCompare, Action::kPressLabel1, Action::kCompare}, true, true},
+    {"PressOnFirstHides", {Action::kCompare, Action::kPressFirstLabel}, false, true},
+    {"PressOnSecondHides", {Action::kCompare, Action::kPressSecondLabel}, false, true},
+    {"CompareAgainShows",
+     {Action::kCompare, Action::kPressFirstLabel, Action::kCompare},
+     true,
+     true},
     {"ClearLeavesThemShown", {Action::kCompare, Action::kClear}, true, true},
     {"ClearLeavesThemHidden", {Action::kClear}, false, false},
 };
@@ -234,10 +280,10 @@ TEST_P(LabelStateTest, LabelsChangeTogether) {
       case Action::kCompare:
         Compare();
         break;
-      case Action::kPressLabel1:
+      case Action::kPressFirstLabel:
         SendMessageA(label1(), WM_LBUTTONDOWN, 0, MAKELPARAM(5, 5));
         break;
-      case Action::kPressLabel2:
+      case Action::kPressSecondLabel:
         SendMessageA(label2(), WM_LBUTTONDOWN, 0, MAKELPARAM(5, 5));
         break;
       case Action::kClear:
@@ -310,8 +356,8 @@ struct DoubleClickCase {
 };
 
 const DoubleClickCase kDoubleClickCases[] = {
-    {"FirstBox", kEdit1Number, kEdit1Number, kEdit2Number},
-    {"SecondBox", kEdit2Number, kEdit2Number, kEdit1Number},
+    {"FirstBox", kFirstBoxNumber, kFirstBoxNumber, kSecondBoxNumber},
+    {"SecondBox", kSecondBoxNumber, kSecondBoxNumber, kFirstBoxNumber},
 };
 
 class DoubleClickTest : public WindowTest, public ::testing::WithParamInterface<std::size_t> {};
@@ -339,8 +385,8 @@ struct PressCase {
 };
 
 const PressCase kPressCases[] = {
-    {"FirstLabel", kLabel1Number, kEdit1Number},
-    {"SecondLabel", kLabel2Number, kEdit2Number},
+    {"FirstLabel", kFirstLabelNumber, kFirstBoxNumber},
+    {"SecondLabel", kSecondLabelNumber, kSecondBoxNumber},
 };
 
 class PressTest : public WindowTest, public ::testing::WithParamInterface<std::size_t> {};
@@ -384,14 +430,14 @@ struct EditCase {
 };
 
 const EditCase kEditCases[] = {
-    {"TypeIntoFirst", kEdit1Number, Edit::kType, 2},
-    {"TypeIntoSecond", kEdit2Number, Edit::kType, 2},
-    {"Paste", kEdit1Number, Edit::kPaste, 3},
-    {"Cut", kEdit2Number, Edit::kCut, 0},
-    {"Delete", kEdit1Number, Edit::kDelete, 0},
-    {"Undo", kEdit2Number, Edit::kUndo, -1},
-    {"ImeCharacter", kEdit1Number, Edit::kImeCharacter, 1},
-    {"TextSetFromOutside", kEdit2Number, Edit::kTextSetFromOutside, -1},
+    {"TypeIntoFirst", kFirstBoxNumber, Edit::kType, 2},
+    {"TypeIntoSecond", kSecondBoxNumber, Edit::kType, 2},
+    {"Paste", kFirstBoxNumber, Edit::kPaste, 3},
+    {"Cut", kSecondBoxNumber, Edit::kCut, 0},
+    {"Delete", kFirstBoxNumber, Edit::kDelete, 0},
+    {"Undo", kSecondBoxNumber, Edit::kUndo, -1},
+    {"ImeCharacter", kFirstBoxNumber, Edit::kImeCharacter, 1},
+    {"TextSetFromOutside", kSecondBoxNumber, Edit::kTextSetFromOutside, -1},
 };
 
 class EditTest : public WindowTest, public ::testing::WithParamInterface<std::size_t> {
@@ -480,7 +526,7 @@ TEST_F(WindowTest, HandlersThatSetTextsLeaveTheLabelsShown) {
   Compare();
   const std::string caption1 = main_->Label(Side::kFirst)->caption().c_str();
   for (Handler handler :
-       {Handler::kDoubleClickEdit1, Handler::kDoubleClickEdit2, Handler::kClear}) {
+       {Handler::kDoubleClickFirstBox, Handler::kDoubleClickSecondBox, Handler::kClear}) {
     main_->RunHandler(handler);
     PumpMessages();
     EXPECT_TRUE(IsWindowVisible(label1()));
@@ -520,7 +566,7 @@ TEST_F(WindowTest, ShiftTabMovesBackwardAndWraps) {
 }
 
 TEST_F(WindowTest, CtrlTabIsLeftToTheControl) {
-  MSG message{main_->Control(kEdit1Number), WM_KEYDOWN, VK_TAB, 1, 0, {0, 0}};
+  MSG message{main_->Control(kFirstBoxNumber), WM_KEYDOWN, VK_TAB, 1, 0, {0, 0}};
   BYTE state[256]{};
   GetKeyboardState(state);
   state[VK_CONTROL] = 0x80;

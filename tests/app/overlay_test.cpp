@@ -18,30 +18,21 @@ namespace {
 // A white DIB section as large as a label, to paint the label into.
 class MemoryCanvas {
  public:
-  MemoryCanvas(int width, int height) : width_(width), height_(height) {
-    dc_ = CreateCompatibleDC(nullptr);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    bitmap_ =
-        CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0);
-    previous_ = SelectObject(dc_, bitmap_);
+  MemoryCanvas(int width, int height)
+      : width_(width),
+        height_(height),
+        bitmap_(MakeDibSection(dc_.dc(), width, height, reinterpret_cast<void**>(&bits_))),
+        selected_(dc_.dc(), bitmap_.get()) {
+    if (dc_.dc() == nullptr || !bitmap_) {
+      ADD_FAILURE() << "no memory canvas of " << width << " x " << height;
+      return;
+    }
     for (int i = 0; i < width * height; ++i) bits_[i] = 0xFFFFFF;
   }
-  ~MemoryCanvas() {
-    SelectObject(dc_, previous_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
-  }
-  MemoryCanvas(const MemoryCanvas&) = delete;
-  MemoryCanvas& operator=(const MemoryCanvas&) = delete;
 
-  HDC dc() const { return dc_; }
+  HDC dc() const { return dc_.dc(); }
   std::uint32_t at(int x, int y) const {
+    if (bits_ == nullptr) return 0;
     GdiFlush();
     return bits_[y * width_ + x] & 0xFFFFFF;
   }
@@ -51,10 +42,10 @@ class MemoryCanvas {
  private:
   int width_;
   int height_;
-  HDC dc_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ previous_ = nullptr;
-  std::uint32_t* bits_ = nullptr;
+  MemoryDc dc_;
+  std::uint32_t* bits_ = nullptr;  // before bitmap_, which sets it
+  Bitmap bitmap_;
+  SelectedObject selected_;  // after bitmap_: the bitmap is deselected before it is deleted
 };
 
 int CountWindows(HWND root) {
@@ -328,6 +319,93 @@ TEST_F(OverlayTest, TypingWipesTheColour) {
   EXPECT_EQ(CountInk(CaptureScreen(area1)), 0);
   EXPECT_EQ(CountInk(CaptureScreen(area2)), 0);
 }
+
+// Counts the paints and erases that reach the two edit boxes, through a procedure put in front
+// of theirs for the life of the object.
+class BoxPaintCounter {
+ public:
+  BoxPaintCounter(HWND box1, HWND box2) : boxes_{box1, box2} {
+    current_ = this;
+    for (int i = 0; i < 2; ++i) {
+      previous_[i] = reinterpret_cast<WNDPROC>(
+          SetWindowLongPtrA(boxes_[i], GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Procedure)));
+    }
+  }
+  ~BoxPaintCounter() {
+    for (int i = 0; i < 2; ++i) {
+      SetWindowLongPtrA(boxes_[i], GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_[i]));
+    }
+    current_ = nullptr;
+  }
+  BoxPaintCounter(const BoxPaintCounter&) = delete;
+  BoxPaintCounter& operator=(const BoxPaintCounter&) = delete;
+
+  int paints() const { return paints_; }
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    BoxPaintCounter& self = *current_;
+    const int i = window == self.boxes_[0] ? 0 : 1;
+    if (message == WM_PAINT || message == WM_ERASEBKGND) ++self.paints_;
+    return CallWindowProcA(self.previous_[i], window, message, wparam, lparam);
+  }
+
+  static inline BoxPaintCounter* current_ = nullptr;
+  HWND boxes_[2];
+  WNDPROC previous_[2]{};
+  int paints_ = 0;
+};
+
+struct QuietCase {
+  const char* test_name;
+  bool shown_before;  // the labels show the colour of an earlier Compare
+  bool new_caption;   // a caption set while shown, rather than Compare
+};
+
+// Showing the labels, or giving a shown label a new caption, draws the colour over the box's
+// pixels without having the box erase and repaint its text: a box of a megabyte takes a fifth
+// of a second to repaint, and shows blank between its erase and its text. The result must
+// stand on the glyphs all the same, and the same overlay drawn again must leave the very same
+// pixels (text drawn over itself thickens).
+const QuietCase kQuietCases[] = {
+    {"CompareShowsTheLabels", false, false},
+    {"CompareWhileShown", true, false},
+    {"NewCaptionWhileShown", true, true},
+};
+
+class QuietTest : public OverlayTest, public ::testing::WithParamInterface<QuietCase> {};
+
+TEST_P(QuietTest, NoBoxRepaints) {
+  const QuietCase& quiet = GetParam();
+  // The press on the button has moved the focus off the box before its click, as by hand.
+  SetFocus(button1());
+  PumpMessages();
+  const RECT area1 = BoxArea(edit1());
+  const RECT area2 = BoxArea(edit2());
+  const Pixels plain1 = CaptureScreen(area1);
+  const Pixels plain2 = CaptureScreen(area2);
+  if (quiet.shown_before) Compare();
+  const Pixels shown1 = CaptureScreen(area1);
+  const Pixels shown2 = CaptureScreen(area2);
+  BoxPaintCounter counter(edit1(), edit2());
+  if (quiet.new_caption) {
+    main_->SetLabelCaption(Side::kFirst, CopyText(first().caption().c_str()));
+    PumpMessages();
+  } else {
+    Compare();
+  }
+  EXPECT_EQ(counter.paints(), 0);
+  const Pixels after1 = CaptureScreen(area1);
+  const Pixels after2 = CaptureScreen(area2);
+  EXPECT_GT(CheckInk(plain1, after1, IsRedInk) + CheckInk(plain2, after2, IsAzureInk), 50);
+  if (quiet.shown_before) {
+    EXPECT_EQ(after1.data, shown1.data);
+    EXPECT_EQ(after2.data, shown2.data);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Overlay, QuietTest, ::testing::ValuesIn(kQuietCases),
+                         [](const auto& param_info) { return param_info.param.test_name; });
 
 TEST_F(OverlayTest, ThousandComparesLeaveGuiResourcesAsTheyWere) {
   Compare();

@@ -5,16 +5,22 @@
 //   dorvane_probe close LOG      the window is closed from inside the loop
 //   dorvane_probe fatal LOG      a fatal report is raised from inside the loop; a watchdog
 //                                dismisses its message box
-//   dorvane_probe bench OUT      times Compare, click to end of repaint, for texts of 10 KB,
-//                                100 KB and 1 MB, and writes the figures to OUT
+//   dorvane_probe bench OUT      times Compare, click to end of repaint, and the comparison
+//                                alone on the same pair, for texts of 10 KB, 100 KB and 1 MB,
+//                                and writes the figures and their ratio to OUT
+//   dorvane_probe compares FILE  the two lines of FILE go into the boxes; with the focus kept in
+//                                the first box, Compare runs 40 times a tenth of a second
+//                                apart, then the window closes
 // LOG receives one line each time ProgramExit runs.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/main_window.h"
 #include "app/program.h"
@@ -122,11 +128,21 @@ void DrainMessages() {
   }
 }
 
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// Each size is compared kRounds times, the engine alone and in the window in turn, on the same
+// pair; the medians are written.
+constexpr int kRounds = 3;
+
 void RunBench(HWND main_window) {
   const dorvane::app::MainWindow* window = dorvane::app::MainWindow::FromHandle(main_window);
-  HWND edit1 = GetDlgItem(main_window, static_cast<int>(dorvane::app::kEdit1Number));
-  HWND edit2 = GetDlgItem(main_window, static_cast<int>(dorvane::app::kEdit2Number));
-  HWND compare = GetDlgItem(main_window, static_cast<int>(dorvane::app::kButton1Number));
+  HWND edit1 = GetDlgItem(main_window, static_cast<int>(dorvane::app::kFirstBoxNumber));
+  HWND edit2 = GetDlgItem(main_window, static_cast<int>(dorvane::app::kSecondBoxNumber));
+  HWND label1 = GetDlgItem(main_window, static_cast<int>(dorvane::app::kFirstLabelNumber));
+  HWND compare = GetDlgItem(main_window, static_cast<int>(dorvane::app::kCompareButtonNumber));
   for (std::size_t n : {std::size_t{10000}, std::size_t{100000}, std::size_t{1000000}}) {
     std::string first, second;
     MakeBenchTexts(n, &first, &second);
@@ -134,43 +150,74 @@ void RunBench(HWND main_window) {
     SetWindowTextA(edit2, second.c_str());
     UpdateWindow(main_window);
     DrainMessages();
-    LARGE_INTEGER start, engine_done, end;
-    QueryPerformanceCounter(&start);
-    // The comparison alone, in the scheme the window compares in.
-    {
-      const dorvane::Overlays overlays =
-          dorvane::CompareOverlays(first.c_str(), second.c_str(), window->scheme());
+    std::vector<double> engine_times, window_times;
+    for (int round = 0; round < kRounds; ++round) {
+      // The focus in the first box and the labels hidden, as when the user has just pasted.
+      SetFocus(edit1);
+      SendMessageA(label1, WM_LBUTTONDOWN, 0, 0);
+      SetFocus(edit1);
+      DrainMessages();
+      LARGE_INTEGER start, engine_done, end;
+      QueryPerformanceCounter(&start);
+      // The comparison alone, in the scheme the window compares in.
+      {
+        const dorvane::Overlays overlays =
+            dorvane::CompareOverlays(first.c_str(), second.c_str(), window->scheme());
+      }
+      QueryPerformanceCounter(&engine_done);
+      engine_times.push_back(Milliseconds(start, engine_done));
+      // The press on the button: it takes the focus, and the box that had it repaints to show
+      // that, before the button is released. The click is the release.
+      SendMessageA(compare, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+      DrainMessages();
+      QueryPerformanceCounter(&start);
+      SendMessageA(compare, WM_LBUTTONUP, 0, 0);
+      DrainMessages();
+      RedrawWindow(main_window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+      GdiFlush();
+      QueryPerformanceCounter(&end);
+      window_times.push_back(Milliseconds(start, end));
     }
-    QueryPerformanceCounter(&engine_done);
-    const double engine = Milliseconds(start, engine_done);
-    QueryPerformanceCounter(&start);
-    SendMessageA(compare, BM_CLICK, 0, 0);
-    DrainMessages();
-    RedrawWindow(main_window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    GdiFlush();
-    QueryPerformanceCounter(&end);
-    char line[160];
+    const double engine = Median(engine_times);
+    const double shown = Median(window_times);
+    char line[200];
     std::snprintf(line, sizeof line,
-                  "compare %7zu bytes: %8.1f ms from the click to the end of the repaint "
-                  "(comparison alone %8.1f ms)",
-                  n, Milliseconds(start, end), engine);
+                  "compare %7zu bytes: %8.1f ms from the click to the end of the repaint, "
+                  "comparison alone %8.1f ms, ratio %.2f",
+                  n, shown, engine, shown / engine);
     AppendLine(g_argument, line);
-    // The labels are hidden again before the next size, as after a press on one.
-    SendMessageA(GetDlgItem(main_window, static_cast<int>(dorvane::app::kLabel1Number)),
-                 WM_LBUTTONDOWN, 0, 0);
-    DrainMessages();
   }
   PostMessageA(main_window, WM_CLOSE, 0, 0);
+}
+
+constexpr int kRepeatedCompares = 40;
+
+void CALLBACK OnCompareTimer(HWND, UINT, UINT_PTR timer, DWORD) {
+  static int done = 0;
+  HWND main_window = MainWindowHandle();
+  if (main_window == nullptr) return;
+  if (done++ == kRepeatedCompares) {
+    KillTimer(nullptr, timer);
+    PostMessageA(main_window, WM_CLOSE, 0, 0);
+    return;
+  }
+  // The Compare handler through the button's notification: a click would take the focus, and
+  // Wine draws a long line only in the box that has it.
+  HWND compare = GetDlgItem(main_window, static_cast<int>(dorvane::app::kCompareButtonNumber));
+  SendMessageA(main_window, WM_COMMAND,
+               MAKEWPARAM(static_cast<WORD>(dorvane::app::kCompareButtonNumber), BN_CLICKED),
+               reinterpret_cast<LPARAM>(compare));
 }
 
 void OnWindowLoaded(HWND main_window) {
   if (g_mode == "bench") {
     RunBench(main_window);
-  } else if (g_mode == "texts") {
-    SetWindowTextA(GetDlgItem(main_window, static_cast<int>(dorvane::app::kEdit1Number)),
+  } else if (g_mode == "texts" || g_mode == "compares") {
+    SetWindowTextA(GetDlgItem(main_window, static_cast<int>(dorvane::app::kFirstBoxNumber)),
                    g_first.c_str());
-    SetWindowTextA(GetDlgItem(main_window, static_cast<int>(dorvane::app::kEdit2Number)),
+    SetWindowTextA(GetDlgItem(main_window, static_cast<int>(dorvane::app::kSecondBoxNumber)),
                    g_second.c_str());
+    if (g_mode == "compares") SetTimer(nullptr, 0, 100, &OnCompareTimer);
   } else {
     SetTimer(nullptr, 0, 500, &OnTimer);
   }
@@ -199,7 +246,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   if (__argc < 3) return 2;
   g_mode = __argv[1];
   g_argument = __argv[2];
-  if (g_mode == "texts") {
+  if (g_mode == "texts" || g_mode == "compares") {
     if (!ReadTexts(g_argument)) return 3;
   } else if (g_mode == "bench") {
   } else if (g_mode == "close" || g_mode == "fatal") {

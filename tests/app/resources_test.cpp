@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/gdi.h"
 #include "dorvane_version.h"
 
 namespace dorvane::app {
@@ -74,19 +75,18 @@ TEST(ResourcesTest, IconHasEverySizeWindowsAsksFor) {
                                                size, LR_DEFAULTCOLOR);
     HRSRC image = FindResourceA(nullptr, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(3));  // RT_ICON
     ASSERT_NE(image, nullptr) << size;
-    HICON icon = CreateIconFromResourceEx(
+    const Icon icon(CreateIconFromResourceEx(
         static_cast<PBYTE>(LockResource(LoadResource(nullptr, image))),
-        SizeofResource(nullptr, image), TRUE, 0x00030000, size, size, LR_DEFAULTCOLOR);
-    ASSERT_NE(icon, nullptr) << size;
+        SizeofResource(nullptr, image), TRUE, 0x00030000, size, size, LR_DEFAULTCOLOR));
+    ASSERT_TRUE(icon) << size;
     ICONINFO info{};
-    ASSERT_TRUE(GetIconInfo(icon, &info));
+    ASSERT_TRUE(GetIconInfo(icon.get(), &info));
+    const Bitmap colour_bitmap(info.hbmColor);
+    const Bitmap mask(info.hbmMask);
     BITMAP colour{};
-    GetObjectA(info.hbmColor, sizeof colour, &colour);
+    ASSERT_NE(GetObjectA(colour_bitmap.get(), sizeof colour, &colour), 0) << size;
     EXPECT_EQ(colour.bmWidth, size);
     EXPECT_EQ(colour.bmHeight, size);
-    DeleteObject(info.hbmColor);
-    DeleteObject(info.hbmMask);
-    DestroyIcon(icon);
   }
 }
 

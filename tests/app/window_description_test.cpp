@@ -1,4 +1,7 @@
-// The main window's description held against the settings tables of the window.
+// The main window's description: found by its number, its controls named as the window names
+// them, its sample texts, and what its settings drive in a window made from it (the window's
+// styles; the labels' colours). The settings of each control are checked on the made controls
+// in main_window_test.cpp.
 #include "app/window_description.h"
 
 #include <windows.h>
@@ -6,12 +9,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
+#include <vector>
+
+#include "window_fixture.h"
 
 namespace dorvane::app {
 namespace {
 
-// Code page 936 bytes as UTF-16, to hold names and captions against their characters.
+// Code page 936 bytes as UTF-16, to hold names against their characters.
 std::wstring FromGbk(const char* bytes) {
   wchar_t wide[64]{};
   const int n = MultiByteToWideChar(936, MB_ERR_INVALID_CHARS, bytes, -1, wide, 64);
@@ -33,137 +40,24 @@ TEST(WindowDescriptionTest, FoundByItsNumberOnly) {
   EXPECT_TRUE(WindowDescriptionsReadable());
 }
 
-TEST(WindowDescriptionTest, MainWindowSettings) {
-  const WindowDescription& window = *FindWindowDescription(kMainWindowNumber);
-  EXPECT_STREQ(window.caption, "Dorvane");
-  EXPECT_EQ(window.width, 1389);
-  EXPECT_EQ(window.height, 137);
-  EXPECT_EQ(window.start_position, StartPosition::kCentred);
-  EXPECT_EQ(window.border, Border::kFixed);
-  EXPECT_TRUE(window.control_box);
-  EXPECT_TRUE(window.minimize_box);
-  EXPECT_FALSE(window.maximize_box);
-  EXPECT_TRUE(window.movable);
-  EXPECT_FALSE(window.always_on_top);
-  EXPECT_TRUE(window.in_taskbar);
-  EXPECT_TRUE(window.escape_closes);
-  EXPECT_FALSE(window.enter_moves_focus);
-  EXPECT_FALSE(window.f1_help);
-  EXPECT_FALSE(window.drag_anywhere);
-  EXPECT_STREQ(window.icon, "DEFAULT_ICON");
-  Handler handler{};
-  ASSERT_TRUE(FindBinding(window.bindings, EventCode::kCreated, &handler));
-  EXPECT_EQ(handler, Handler::kCreated);
-}
-
-struct ControlCase {
-  const char* test_name;
-  std::uint32_t number;
-  const wchar_t* name;
-  ControlKind kind;
-  int left, top, width, height;
-  bool tab_stop;
-  EventCode code;
-  Handler handler;
-};
-
-// In description order: the top of the stacking order first.
-const ControlCase kControlCases[] = {
-    {"Label2", 0x160100E8, L"透明标签2", ControlKind::kTransLabel, 18, 45, 1358, 25, false,
-     EventCode::kPress, Handler::kPressLabel2},
-    {"Label1", 0x160100E7, L"透明标签1", ControlKind::kTransLabel, 18, 17, 1358, 23, false,
-     EventCode::kPress, Handler::kPressLabel1},
-    {"Button2", 0x160100B6, L"按钮2", ControlKind::kButton, 15, 74, 641, 29, true,
-     EventCode::kClick, Handler::kClear},
-    {"Button1", 0x160100B5, L"按钮1", ControlKind::kButton, 726, 74, 641, 29, true,
-     EventCode::kClick, Handler::kCompare},
-    {"Edit2", 0x160100B4, L"编辑框2", ControlKind::kEditBox, 16, 45, 1352, 24, true,
-     EventCode::kDoubleClick, Handler::kDoubleClickEdit2},
-    {"Edit1", 0x160100B3, L"编辑框1", ControlKind::kEditBox, 16, 16, 1352, 24, true,
-     EventCode::kDoubleClick, Handler::kDoubleClickEdit1},
-};
-
-class ControlDescriptionTest : public ::testing::TestWithParam<std::size_t> {};
-
-TEST_P(ControlDescriptionTest, MatchesTable) {
-  const ControlCase& expected = kControlCases[GetParam()];
+// Description order is the stacking order, top first; each control bears the name of its kind
+// and ordinal.
+TEST(WindowDescriptionTest, ControlsNamedInDescriptionOrder) {
   const auto& controls = FindWindowDescription(kMainWindowNumber)->controls;
-  ASSERT_EQ(controls.size(), std::size(kControlCases));
-  const ControlDescription& control = controls[GetParam()];
-  EXPECT_EQ(control.number, expected.number);
-  EXPECT_EQ(FromGbk(control.name), expected.name);
-  EXPECT_EQ(control.kind, expected.kind);
-  EXPECT_EQ(control.left, expected.left);
-  EXPECT_EQ(control.top, expected.top);
-  EXPECT_EQ(control.width, expected.width);
-  EXPECT_EQ(control.height, expected.height);
-  EXPECT_EQ(control.parent, 0u);
-  EXPECT_TRUE(control.visible);
-  EXPECT_FALSE(control.disabled);
-  EXPECT_EQ(control.tab_stop, expected.tab_stop);
-  EXPECT_EQ(control.tab_order, 0);
-  EXPECT_EQ(control.cursor, Cursor::kArrow);
-  EXPECT_STREQ(control.tag, "");
-  ASSERT_EQ(control.bindings.size(), 1u);
-  EXPECT_EQ(control.bindings[0].code, expected.code);
-  EXPECT_EQ(control.bindings[0].handler, expected.handler);
-}
-
-INSTANTIATE_TEST_SUITE_P(MainWindow, ControlDescriptionTest,
-                         ::testing::Range<std::size_t>(0, std::size(kControlCases)),
-                         [](const auto& param_info) {
-                           return kControlCases[param_info.param].test_name;
-                         });
-
-TEST(WindowDescriptionTest, ButtonCaptions) {
-  EXPECT_STREQ(FindControl(kButton2Number)->button->caption, L"清空");
-  EXPECT_STREQ(FindControl(kButton1Number)->button->caption, L"对比");
-  for (std::uint32_t number : {kButton1Number, kButton2Number}) {
-    const ButtonSettings& button = *FindControl(number)->button;
-    EXPECT_FALSE(button.default_button);
-    EXPECT_EQ(button.horizontal_alignment, HorizontalAlignment::kCentre);
-    EXPECT_EQ(button.vertical_alignment, VerticalAlignment::kCentre);
-    EXPECT_FALSE(button.picture);
-  }
-}
-
-TEST(WindowDescriptionTest, LabelSettings) {
-  const LabelSettings& first = *FindControl(kLabel1Number)->label;
-  const LabelSettings& second = *FindControl(kLabel2Number)->label;
-  EXPECT_EQ(first.text_colour, (Rgb{255, 0, 0}));
-  EXPECT_EQ(second.text_colour, (Rgb{0, 136, 255}));
-  for (const LabelSettings* label : {&first, &second}) {
-    EXPECT_STREQ(label->caption, "");
-    EXPECT_EQ(label->effect, LabelEffect::kNone);
-    EXPECT_EQ(label->horizontal_alignment, HorizontalAlignment::kLeft);
-    EXPECT_FALSE(label->word_wrap);
-    EXPECT_EQ(label->vertical_alignment, VerticalAlignment::kCentre);
-  }
-}
-
-TEST(WindowDescriptionTest, EditBoxSettings) {
-  for (std::uint32_t number : {kEdit1Number, kEdit2Number}) {
-    const EditBoxSettings& box = *FindControl(number)->edit_box;
-    EXPECT_TRUE(box.sunken_border);
-    EXPECT_EQ(box.text_colour, (Rgb{0, 0, 0}));
-    EXPECT_EQ(box.background_colour, (Rgb{255, 255, 255}));
-    EXPECT_TRUE(box.hide_selection);
-    EXPECT_EQ(box.maximum_length, 0);
-    EXPECT_FALSE(box.multi_line);
-    EXPECT_FALSE(box.scroll_bars);
-    EXPECT_EQ(box.alignment, HorizontalAlignment::kLeft);
-    EXPECT_EQ(box.input_mode, InputMode::kNormal);
-    EXPECT_EQ(box.case_conversion, CaseConversion::kNone);
-    EXPECT_FALSE(box.spin_control);
-    EXPECT_EQ(box.selection_start, 0);
-    EXPECT_EQ(box.selection_length, 0);
+  const std::vector<std::pair<std::uint32_t, std::wstring>> expected = {
+      {0x160100E8, L"透明标签2"}, {0x160100E7, L"透明标签1"}, {0x160100B6, L"按钮2"},
+      {0x160100B5, L"按钮1"},     {0x160100B4, L"编辑框2"},   {0x160100B3, L"编辑框1"}};
+  ASSERT_EQ(controls.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(controls[i].number, expected[i].first) << i;
+    EXPECT_EQ(FromGbk(controls[i].name), expected[i].second) << i;
   }
 }
 
 // The sample texts: the same forum host and path, differing only in some digits.
 TEST(WindowDescriptionTest, SampleTextsDifferOnlyInDigits) {
-  const char* first = FindControl(kEdit1Number)->edit_box->text;
-  const char* second = FindControl(kEdit2Number)->edit_box->text;
+  const char* first = FindControl(kFirstBoxNumber)->edit_box->text;
+  const char* second = FindControl(kSecondBoxNumber)->edit_box->text;
   ASSERT_EQ(std::strlen(first), std::strlen(second));
   EXPECT_EQ(std::strncmp(first, "https://", 8), 0);
   EXPECT_NE(
@@ -180,6 +74,75 @@ TEST(WindowDescriptionTest, SampleTextsDifferOnlyInDigits) {
   }
   EXPECT_GT(differences, 0);
 }
+
+TEST_F(WindowTest, LabelColoursFromTheirSettings) {
+  EXPECT_EQ(main_->Label(Side::kFirst)->colour(), RGB(255, 0, 0));
+  EXPECT_EQ(main_->Label(Side::kSecond)->colour(), RGB(0, 136, 255));
+}
+
+// A window setting and the styles it gives the made window: the main window's own settings
+// first, then each setting changed on its own.
+struct WindowSettingCase {
+  const char* test_name;
+  void (*change)(WindowDescription& description);
+  DWORD style_set;
+  DWORD style_clear;
+  DWORD extended_set;
+  DWORD extended_clear;
+  bool movable;
+};
+
+void PrintTo(const WindowSettingCase& setting, std::ostream* out) {
+  *out << setting.test_name;
+}
+
+const WindowSettingCase kWindowSettingCases[] = {
+    {"AsDescribed", [](WindowDescription&) {},
+     WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN,
+     WS_MAXIMIZEBOX | WS_THICKFRAME | WS_POPUP | WS_CHILD, 0, WS_EX_TOPMOST | WS_EX_TOOLWINDOW,
+     true},
+    {"NoControlBox", [](WindowDescription& d) { d.control_box = false; }, WS_CAPTION, WS_SYSMENU, 0,
+     0, true},
+    {"NoMinimizeBox", [](WindowDescription& d) { d.minimize_box = false; }, WS_SYSMENU,
+     WS_MINIMIZEBOX, 0, 0, true},
+    {"MaximizeBox", [](WindowDescription& d) { d.maximize_box = true; }, WS_MAXIMIZEBOX, 0, 0, 0,
+     true},
+    {"Sizable", [](WindowDescription& d) { d.border = Border::kSizable; }, WS_THICKFRAME, 0, 0, 0,
+     true},
+    {"AlwaysOnTop", [](WindowDescription& d) { d.always_on_top = true; }, 0, 0, WS_EX_TOPMOST, 0,
+     true},
+    {"NotInTaskbar", [](WindowDescription& d) { d.in_taskbar = false; }, 0, 0, WS_EX_TOOLWINDOW, 0,
+     true},
+    {"NotMovable", [](WindowDescription& d) { d.movable = false; }, 0, 0, 0, 0, false},
+};
+
+class WindowSettingTest : public WindowTest,
+                          public ::testing::WithParamInterface<WindowSettingCase> {};
+
+TEST_P(WindowSettingTest, DrivesTheMadeWindow) {
+  const WindowSettingCase& setting = GetParam();
+  WindowDescription description = *FindWindowDescription(kMainWindowNumber);
+  description.visible = false;  // the fixture's window keeps the focus
+  setting.change(description);
+  MainWindow* made = MainWindow::Create(description, GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(made, nullptr);
+  const HWND window = made->hwnd();
+  const auto style = static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE));
+  const auto extended = static_cast<DWORD>(GetWindowLongA(window, GWL_EXSTYLE));
+  EXPECT_EQ(style & setting.style_set, setting.style_set) << std::hex << style;
+  EXPECT_EQ(style & setting.style_clear, 0u) << std::hex << style;
+  EXPECT_EQ(extended & setting.extended_set, setting.extended_set) << std::hex << extended;
+  EXPECT_EQ(extended & setting.extended_clear, 0u) << std::hex << extended;
+  if ((style & WS_SYSMENU) != 0) {
+    const UINT move = GetMenuState(GetSystemMenu(window, FALSE), SC_MOVE, MF_BYCOMMAND);
+    EXPECT_EQ(move != static_cast<UINT>(-1), setting.movable);
+  }
+  DestroyWindow(window);
+  PumpMessages();
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, WindowSettingTest, ::testing::ValuesIn(kWindowSettingCases),
+                         [](const auto& param_info) { return param_info.param.test_name; });
 
 }  // namespace
 }  // namespace dorvane::app

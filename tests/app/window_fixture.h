@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/gdi.h"
 #include "app/main_window.h"
 #include "app/program.h"
 #include "app/window_description.h"
@@ -36,31 +37,39 @@ struct Pixels {
   std::uint32_t at(int x, int y) const { return data[static_cast<std::size_t>(y) * width + x]; }
 };
 
+// A DIB section of 32-bit pixels, top-down; bits gets its pixels.
+inline Bitmap MakeDibSection(HDC dc, int width, int height, void** bits) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  *bits = nullptr;
+  Bitmap bitmap(CreateDIBSection(dc, &info, DIB_RGB_COLORS, bits, nullptr, 0));
+  if (*bits == nullptr) bitmap.reset();
+  return bitmap;
+}
+
 inline Pixels CaptureScreen(const RECT& area) {
   Pixels pixels;
   pixels.width = area.right - area.left;
   pixels.height = area.bottom - area.top;
   pixels.data.resize(static_cast<std::size_t>(pixels.width) * pixels.height);
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = pixels.width;
-  info.bmiHeader.biHeight = -pixels.height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  WindowDc screen(nullptr);
+  MemoryDc memory;
   void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ previous = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, pixels.width, pixels.height, screen, area.left, area.top, SRCCOPY);
+  Bitmap bitmap = MakeDibSection(memory.dc(), pixels.width, pixels.height, &bits);
+  if (screen.dc() == nullptr || memory.dc() == nullptr || !bitmap) {
+    ADD_FAILURE() << "the screen cannot be read";
+    return pixels;
+  }
+  SelectedObject selected(memory.dc(), bitmap.get());
+  BitBlt(memory.dc(), 0, 0, pixels.width, pixels.height, screen.dc(), area.left, area.top, SRCCOPY);
   GdiFlush();
   const auto* source = static_cast<const std::uint32_t*>(bits);
   for (std::size_t i = 0; i < pixels.data.size(); ++i) pixels.data[i] = source[i] & 0xFFFFFF;
-  SelectObject(memory, previous);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
   return pixels;
 }
 
@@ -119,12 +128,12 @@ class WindowTest : public ::testing::Test {
   }
 
   HWND Control(std::uint32_t number) const { return main_->Control(number); }
-  HWND edit1() const { return Control(kEdit1Number); }
-  HWND edit2() const { return Control(kEdit2Number); }
-  HWND label1() const { return Control(kLabel1Number); }
-  HWND label2() const { return Control(kLabel2Number); }
-  HWND button1() const { return Control(kButton1Number); }
-  HWND button2() const { return Control(kButton2Number); }
+  HWND edit1() const { return Control(kFirstBoxNumber); }
+  HWND edit2() const { return Control(kSecondBoxNumber); }
+  HWND label1() const { return Control(kFirstLabelNumber); }
+  HWND label2() const { return Control(kSecondLabelNumber); }
+  HWND button1() const { return Control(kCompareButtonNumber); }
+  HWND button2() const { return Control(kClearButtonNumber); }
 
   void Compare() {
     SendMessageA(button1(), BM_CLICK, 0, 0);
