@@ -95,13 +95,11 @@ format-check:
 
 # clang-tidy with the checks of .clang-tidy over core/, diff/ and cli/: the native files through
 # the sanitizer build's compile database, the Windows-only ones through the Windows build's (when
-# configured) for the cross compiler's target. The window (app/) parses the same way and is
-# checked with `tools/run-lint --app`; it is left out here while its one finding waits for the
-# window's restructuring.
+# configured) for the cross compiler's target, the window's files (app/) among them.
 lint:
 	@tools/setup.sh format
 	@cmake --preset asan >/dev/null
-	@tools/run-lint
+	@tools/run-lint --app
 
 clean:
 	rm -rf build

@@ -25,6 +25,7 @@ std::vector<HWND> MainWindow::TabCycle() const {
     return a->description->tab_order < b->description->tab_order;
   });
   std::vector<HWND> cycle;
+  cycle.reserve(stops.size());
   for (const ControlSlot* slot : stops) cycle.push_back(slot->window);
   return cycle;
 }
