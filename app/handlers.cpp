@@ -3,25 +3,24 @@
 // and the routing of the controls' events to them.
 #include "app/main_window.h"
 
+#include <iterator>
+
 namespace dorvane::app {
 
 void MainWindow::RunHandler(Handler handler) {
-  switch (handler) {
-    case Handler::kCreated:
-      return OnCreated();
-    case Handler::kClear:
-      return OnClear();
-    case Handler::kCompare:
-      return OnCompare();
-    case Handler::kDoubleClickFirstBox:
-      return OnFirstBoxDoubleClick();
-    case Handler::kDoubleClickSecondBox:
-      return OnSecondBoxDoubleClick();
-    case Handler::kPressFirstLabel:
-      return OnFirstLabelPressed();
-    case Handler::kPressSecondLabel:
-      return OnSecondLabelPressed();
-  }
+  // The handler of each kind, in the order of the Handler enumeration.
+  static constexpr void (MainWindow::*kHandlers[])() = {
+      &MainWindow::OnCreated,
+      &MainWindow::OnClear,
+      &MainWindow::OnCompare,
+      &MainWindow::OnFirstBoxDoubleClick,
+      &MainWindow::OnSecondBoxDoubleClick,
+      &MainWindow::OnFirstLabelPressed,
+      &MainWindow::OnSecondLabelPressed,
+  };
+  static_assert(std::size(kHandlers) == static_cast<std::size_t>(Handler::kPressSecondLabel) + 1,
+                "one handler for each kind");
+  (this->*kHandlers[static_cast<std::size_t>(handler)])();
 }
 
 void MainWindow::OnLabelPressed(TransLabel& label, POINT /*at*/, int /*modifiers*/) {

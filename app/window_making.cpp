@@ -2,6 +2,7 @@
 // and font; the controls made, stacked and shown; the bindings resolved into the members the
 // events reach their handlers through; the created handler; the window shown.
 #include <algorithm>
+#include <iterator>
 #include <memory>
 
 #include "app/code_page.h"
@@ -328,30 +329,23 @@ HWND MainWindow::CreateLabel(const ControlDescription& control, const RECT& rect
 }
 
 void MainWindow::ResolveBindings() {
+  // The member that takes the control bound to each kind of handler, in the order of the Handler
+  // enumeration; the created event belongs to the window itself.
+  HWND MainWindow::*const kControlOf[] = {
+      nullptr,
+      &MainWindow::clear_button_,
+      &MainWindow::compare_button_,
+      &MainWindow::first_box_,
+      &MainWindow::second_box_,
+      &MainWindow::first_label_,
+      &MainWindow::second_label_,
+  };
+  static_assert(std::size(kControlOf) == static_cast<std::size_t>(Handler::kPressSecondLabel) + 1,
+                "one member for each kind of handler");
   for (const ControlSlot& slot : controls_) {
     for (const EventBinding& binding : slot.description->bindings) {
-      switch (binding.handler) {
-        case Handler::kCreated:
-          break;
-        case Handler::kCompare:
-          compare_button_ = slot.window;
-          break;
-        case Handler::kClear:
-          clear_button_ = slot.window;
-          break;
-        case Handler::kDoubleClickFirstBox:
-          first_box_ = slot.window;
-          break;
-        case Handler::kDoubleClickSecondBox:
-          second_box_ = slot.window;
-          break;
-        case Handler::kPressFirstLabel:
-          first_label_ = slot.window;
-          break;
-        case Handler::kPressSecondLabel:
-          second_label_ = slot.window;
-          break;
-      }
+      HWND MainWindow::*const member = kControlOf[static_cast<std::size_t>(binding.handler)];
+      if (member != nullptr) this->*member = slot.window;
     }
   }
 }
