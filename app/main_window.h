@@ -96,6 +96,8 @@ class MainWindow final : public BaseWindow<MainWindow>,
   HWND CreateButton(const ControlDescription& control, const RECT& rect, HINSTANCE instance);
   HWND CreateLabel(const ControlDescription& control, const RECT& rect, HINSTANCE instance);
   void ResolveBindings();
+  // The window a control is made in: the main window, or the control its description names.
+  HWND ParentOf(const ControlDescription& control) const;
   bool StackControls();
   void ShowControls();
   int EditBoxHeight(const ControlDescription& control, int height) const;

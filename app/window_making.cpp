@@ -81,6 +81,12 @@ bool Meets(const ControlDescription& a, const ControlDescription& b) {
   return IntersectRect(&common, &first, &second) != FALSE;
 }
 
+// A control window made but not yet handed to the main window: destroyed if a later step fails.
+void DestroyMadeWindow(HWND window) {
+  DestroyWindow(window);
+}
+using MadeWindow = UniqueAny<HWND, &DestroyMadeWindow>;
+
 }  // namespace
 
 bool MainWindow::RegisterWindowClass(HINSTANCE instance) {
@@ -271,49 +277,47 @@ HWND MainWindow::CreateControl(ControlSlot& slot, HINSTANCE instance) {
   return made;
 }
 
+HWND MainWindow::ParentOf(const ControlDescription& control) const {
+  return control.parent == 0 ? hwnd() : Control(control.parent);
+}
+
 HWND MainWindow::CreateEditBox(ControlSlot& slot, const RECT& rect, HINSTANCE instance) {
   const ControlDescription& control = *slot.description;
   const EditBoxSettings& settings = *control.edit_box;
   slot.background = Brush(CreateSolidBrush(ToColorRef(settings.background_colour)));
   if (!slot.background) return nullptr;
-  const HWND parent = control.parent == 0 ? hwnd() : Control(control.parent);
-  HWND box = CreateWindowExA(settings.sunken_border ? WS_EX_CLIENTEDGE : 0, "EDIT", settings.text,
-                             CommonStyle(control) | EditStyle(settings), rect.left, rect.top,
-                             rect.right - rect.left, rect.bottom - rect.top, parent,
-                             ControlId(control), instance, nullptr);
-  if (box == nullptr) return nullptr;
-  SendMessageA(box, EM_LIMITTEXT, static_cast<WPARAM>(settings.maximum_length), 0);
-  SendMessageA(box, EM_SETSEL, static_cast<WPARAM>(settings.selection_start),
+  const HWND parent = ParentOf(control);
+  MadeWindow box(CreateWindowExA(
+      settings.sunken_border ? WS_EX_CLIENTEDGE : 0, "EDIT", settings.text,
+      CommonStyle(control) | EditStyle(settings), rect.left, rect.top, rect.right - rect.left,
+      rect.bottom - rect.top, parent, ControlId(control), instance, nullptr));
+  if (!box) return nullptr;
+  SendMessageA(box.get(), EM_LIMITTEXT, static_cast<WPARAM>(settings.maximum_length), 0);
+  SendMessageA(box.get(), EM_SETSEL, static_cast<WPARAM>(settings.selection_start),
                settings.selection_start + settings.selection_length);
-  SendMessageA(box, EM_SCROLLCARET, 0, 0);
+  SendMessageA(box.get(), EM_SCROLLCARET, 0, 0);
   // The subclass reports double-clicks and, after each paint, draws the label that lies over
   // the box.
-  if (!SubclassEditBox(box, *this)) {
-    DestroyWindow(box);
-    return nullptr;
-  }
-  return box;
+  if (!SubclassEditBox(box.get(), *this)) return nullptr;
+  return box.release();
 }
 
 HWND MainWindow::CreateButton(const ControlDescription& control, const RECT& rect,
                               HINSTANCE instance) {
-  const HWND parent = control.parent == 0 ? hwnd() : Control(control.parent);
-  HWND button =
-      CreateWindowExA(0, "BUTTON", "", CommonStyle(control) | ButtonStyle(*control.button),
-                      rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, parent,
-                      ControlId(control), instance, nullptr);
-  if (button == nullptr) return nullptr;
+  const HWND parent = ParentOf(control);
+  MadeWindow button(CreateWindowExA(0, "BUTTON", "",
+                                    CommonStyle(control) | ButtonStyle(*control.button), rect.left,
+                                    rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                                    parent, ControlId(control), instance, nullptr));
+  if (!button) return nullptr;
   // The captions are Chinese whatever the code page: set as UTF-16, not as ANSI bytes.
-  if (!SetWindowTextW(button, control.button->caption)) {
-    DestroyWindow(button);
-    return nullptr;
-  }
-  return button;
+  if (!SetWindowTextW(button.get(), control.button->caption)) return nullptr;
+  return button.release();
 }
 
 HWND MainWindow::CreateLabel(const ControlDescription& control, const RECT& rect,
                              HINSTANCE instance) {
-  const HWND parent = control.parent == 0 ? hwnd() : Control(control.parent);
+  const HWND parent = ParentOf(control);
   TransLabel* label = TransLabel::Create(parent, control, rect, instance, this, scheme_);
   if (label == nullptr) return nullptr;
   label->SetFont(font_.get(), font_.in_cells() ? font_.cell_width() : 0);
