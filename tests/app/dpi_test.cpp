@@ -153,37 +153,14 @@ class DpiTest : public WindowTest {
 
   // Compares and checks each box on the screen: every coloured pixel lies within a pixel of a
   // glyph pixel of the box before Compare. Returns the number of coloured pixels.
-  int CompareAndCheckInk() {
+  int CompareAndCheckInkOnGlyphs() {
     const RECT area1 = OnScreen(ScreenRect(edit1()));
     const RECT area2 = OnScreen(ScreenRect(edit2()));
     const Pixels before1 = CaptureScreen(area1);
     const Pixels before2 = CaptureScreen(area2);
     Compare();
-    return CheckInk(before1, CaptureScreen(area1), IsRedInk) +
-           CheckInk(before2, CaptureScreen(area2), IsAzureInk);
-  }
-
-  static int CheckInk(const Pixels& before, const Pixels& after, bool (*ink)(std::uint32_t)) {
-    int count = 0;
-    int stray = 0;
-    for (int y = 0; y < after.height; ++y) {
-      for (int x = 0; x < after.width; ++x) {
-        if (!ink(after.at(x, y))) continue;
-        ++count;
-        bool near_glyph = false;
-        for (int dy = -1; dy <= 1 && !near_glyph; ++dy) {
-          for (int dx = -1; dx <= 1 && !near_glyph; ++dx) {
-            const int nx = x + dx;
-            const int ny = y + dy;
-            near_glyph = nx >= 0 && ny >= 0 && nx < before.width && ny < before.height &&
-                         IsGlyph(before.at(nx, ny));
-          }
-        }
-        if (!near_glyph) ++stray;
-      }
-    }
-    EXPECT_EQ(stray, 0) << "coloured pixels off the glyphs, of " << count;
-    return count;
+    return CheckInkOnGlyphs(before1, CaptureScreen(area1), IsRedInk) +
+           CheckInkOnGlyphs(before2, CaptureScreen(area2), IsAzureInk);
   }
 
   // In an unscrolled box, the leftmost colour stands in the cell of the caption's first
@@ -262,8 +239,8 @@ TEST_F(DpiTest, FollowsANewResolution) {
     const Pixels shown2 = CaptureScreen(area2);
     SendMessageA(label1(), WM_LBUTTONDOWN, 0, 0);
     PumpMessages();
-    EXPECT_GT(CheckInk(CaptureScreen(area1), shown1, IsRedInk) +
-                  CheckInk(CaptureScreen(area2), shown2, IsAzureInk),
+    EXPECT_GT(CheckInkOnGlyphs(CaptureScreen(area1), shown1, IsRedInk) +
+                  CheckInkOnGlyphs(CaptureScreen(area2), shown2, IsAzureInk),
               50);
   }
 }
@@ -315,7 +292,7 @@ TEST_P(DpiOverlayTest, StandsOverItsCharacters) {
   if (texts.scrolled) {
     ASSERT_GT(SendMessageA(edit1(), EM_GETFIRSTVISIBLELINE, 0, 0), 0);
   }
-  EXPECT_GT(CompareAndCheckInk(), 20);
+  EXPECT_GT(CompareAndCheckInkOnGlyphs(), 20);
   if (!texts.scrolled) {
     ExpectFirstInkInItsCell(edit1(), Side::kFirst, IsRedInk);
     ExpectFirstInkInItsCell(edit2(), Side::kSecond, IsAzureInk);

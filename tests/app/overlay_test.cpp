@@ -72,38 +72,14 @@ class OverlayTest : public WindowTest {
 
   // Compares and checks the two boxes on the screen: returns the number of coloured pixels,
   // and fails for every one that does not lie on a glyph pixel of the box before Compare.
-  int CompareAndCheckInk() {
+  int CompareAndCheckInkOnGlyphs() {
     const RECT area1 = BoxArea(edit1());
     const RECT area2 = BoxArea(edit2());
     const Pixels before1 = CaptureScreen(area1);
     const Pixels before2 = CaptureScreen(area2);
     Compare();
-    return CheckInk(before1, CaptureScreen(area1), IsRedInk) +
-           CheckInk(before2, CaptureScreen(area2), IsAzureInk);
-  }
-
-  static int CheckInk(const Pixels& before, const Pixels& after, bool (*ink)(std::uint32_t)) {
-    int count = 0;
-    int stray = 0;
-    for (int y = 0; y < after.height; ++y) {
-      for (int x = 0; x < after.width; ++x) {
-        if (!ink(after.at(x, y))) continue;
-        ++count;
-        // Alignment to the pixel, with the one pixel of play that antialiasing gives.
-        bool near_glyph = false;
-        for (int dy = -1; dy <= 1 && !near_glyph; ++dy) {
-          for (int dx = -1; dx <= 1 && !near_glyph; ++dx) {
-            const int nx = x + dx;
-            const int ny = y + dy;
-            near_glyph = nx >= 0 && ny >= 0 && nx < before.width && ny < before.height &&
-                         IsGlyph(before.at(nx, ny));
-          }
-        }
-        if (!near_glyph) ++stray;
-      }
-    }
-    EXPECT_EQ(stray, 0) << "coloured pixels off the glyphs, of " << count;
-    return count;
+    return CheckInkOnGlyphs(before1, CaptureScreen(area1), IsRedInk) +
+           CheckInkOnGlyphs(before2, CaptureScreen(area2), IsAzureInk);
   }
 
   static int CountInk(const Pixels& pixels) {
@@ -226,7 +202,7 @@ TEST_F(OverlayTest, DrawsOnlyWhatCanBeSeen) {
 }
 
 TEST_F(OverlayTest, SampleTextsColourOnlyGlyphs) {
-  EXPECT_GT(CompareAndCheckInk(), 50);
+  EXPECT_GT(CompareAndCheckInkOnGlyphs(), 50);
 }
 
 std::size_t PairCount() {
@@ -240,7 +216,7 @@ class TextPairTest : public OverlayTest, public ::testing::WithParamInterface<st
 TEST_P(TextPairTest, ColourOnlyGlyphs) {
   const TextPairCase& pair = TextsOfThisCodePage()->pairs[GetParam()];
   SetBoxes(pair.first, pair.second);
-  EXPECT_GT(CompareAndCheckInk(), 10);
+  EXPECT_GT(CompareAndCheckInkOnGlyphs(), 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Overlay, TextPairTest, ::testing::Range<std::size_t>(0, PairCount()),
@@ -263,7 +239,7 @@ TEST_F(OverlayTest, FollowsTheScrollOfALongText) {
   }
   PumpMessages();
   ASSERT_GT(SendMessageA(edit1(), EM_GETFIRSTVISIBLELINE, 0, 0), 0);
-  EXPECT_GT(CompareAndCheckInk(), 10);
+  EXPECT_GT(CompareAndCheckInkOnGlyphs(), 10);
 }
 
 TEST_F(OverlayTest, SurvivesTheBoxRepaintWithoutThickening) {
@@ -397,7 +373,9 @@ TEST_P(QuietTest, NoBoxRepaints) {
   EXPECT_EQ(counter.paints(), 0);
   const Pixels after1 = CaptureScreen(area1);
   const Pixels after2 = CaptureScreen(area2);
-  EXPECT_GT(CheckInk(plain1, after1, IsRedInk) + CheckInk(plain2, after2, IsAzureInk), 50);
+  EXPECT_GT(
+      CheckInkOnGlyphs(plain1, after1, IsRedInk) + CheckInkOnGlyphs(plain2, after2, IsAzureInk),
+      50);
   if (quiet.shown_before) {
     EXPECT_EQ(after1.data, shown1.data);
     EXPECT_EQ(after2.data, shown2.data);

@@ -99,6 +99,32 @@ inline bool IsGlyph(std::uint32_t p) {
   return Red(p) + Green(p) + Blue(p) < 3 * 235;
 }
 
+// Counts the pixels of `ink` in `after` and fails for every one that does not lie within a pixel
+// (the play that antialiasing gives) of a glyph pixel in `before`, the same area before the
+// colour was shown.
+inline int CheckInkOnGlyphs(const Pixels& before, const Pixels& after, bool (*ink)(std::uint32_t)) {
+  int count = 0;
+  int stray = 0;
+  for (int y = 0; y < after.height; ++y) {
+    for (int x = 0; x < after.width; ++x) {
+      if (!ink(after.at(x, y))) continue;
+      ++count;
+      bool near_glyph = false;
+      for (int dy = -1; dy <= 1 && !near_glyph; ++dy) {
+        for (int dx = -1; dx <= 1 && !near_glyph; ++dx) {
+          const int nx = x + dx;
+          const int ny = y + dy;
+          near_glyph = nx >= 0 && ny >= 0 && nx < before.width && ny < before.height &&
+                       IsGlyph(before.at(nx, ny));
+        }
+      }
+      if (!near_glyph) ++stray;
+    }
+  }
+  EXPECT_EQ(stray, 0) << "coloured pixels off the glyphs, of " << count;
+  return count;
+}
+
 inline RECT ScreenRect(HWND window) {
   RECT rect{};
   GetWindowRect(window, &rect);
