@@ -23,6 +23,8 @@
 #include <cstring>
 #include <string>
 
+#include "bench_texts.h"
+
 namespace {
 
 constexpr int kEdit[] = {0x160100B3, 0x160100B4};
@@ -76,34 +78,6 @@ void Memory(double* now, double* peak) {
     *peak = static_cast<double>(counters.PeakWorkingSetSize) / (1024.0 * 1024.0);
   }
   CloseHandle(process);
-}
-
-// Two related texts of n bytes: pseudo-random letters, digits and GBK ideographs, the second
-// changed at a few places in every hundred bytes. seed makes each pair its own.
-void MakeTexts(std::size_t n, std::uint32_t seed, std::string* first, std::string* second) {
-  std::uint32_t state = seed;
-  auto next = [&state] {
-    state = state * 1103515245u + 12345u;
-    return (state >> 16) & 0x7FFF;
-  };
-  first->clear();
-  first->reserve(n);
-  while (first->size() < n) {
-    const std::uint32_t r = next() % 64;
-    if (r < 4 && first->size() + 2 <= n) {
-      first->push_back(static_cast<char>(0xB0 + next() % 0x20));
-      first->push_back(static_cast<char>(0xA1 + next() % 0x5E));
-    } else {
-      first->push_back("abcdefghijklmnopqrstuvwxyz0123456789"[next() % 36]);
-    }
-  }
-  *second = *first;
-  for (std::size_t i = 50; i < second->size(); i += 100) {
-    if (static_cast<unsigned char>((*second)[i]) < 0x80 &&
-        static_cast<unsigned char>((*second)[i - 1]) < 0x80) {
-      (*second)[i] = 'X';
-    }
-  }
 }
 
 bool PutOnClipboard(const std::string& text) {
@@ -220,7 +194,7 @@ void CheckTexts(const std::string& first, const std::string& second) {
 
 void RunCompares(int same, int alternating) {
   std::string first, second;
-  MakeTexts(g_big, 1, &first, &second);
+  dorvane::test::MakeRelatedTexts(g_big, 1, &first, &second);
   if (!Paste(0, first) || !Paste(1, second)) {
     Fail("the large texts could not be pasted");
     return;
@@ -232,7 +206,7 @@ void RunCompares(int same, int alternating) {
   }
   for (int i = 1; i <= alternating && g_failures == 0; ++i) {
     const std::size_t size = i % 2 == 1 ? kSmall : g_big;
-    MakeTexts(size, static_cast<std::uint32_t>(100 + i), &first, &second);
+    dorvane::test::MakeRelatedTexts(size, static_cast<std::uint32_t>(100 + i), &first, &second);
     if (!Paste(0, first) || !Paste(1, second)) {
       Fail("a pair could not be pasted");
       return;

@@ -25,6 +25,7 @@
 #include "app/main_window.h"
 #include "app/program.h"
 #include "app/window_description.h"
+#include "bench_texts.h"
 #include "core/fatal.h"
 #include "diff/compare.h"
 
@@ -83,33 +84,6 @@ void CALLBACK OnTimer(HWND, UINT, UINT_PTR timer, DWORD) {
   }
 }
 
-// Two related texts of n bytes: the same pseudo-random letters, digits and ideographs, the
-// second changed at a few places in every hundred bytes.
-void MakeBenchTexts(std::size_t n, std::string* first, std::string* second) {
-  std::uint32_t state = 12345;
-  auto next = [&state] {
-    state = state * 1103515245u + 12345u;
-    return (state >> 16) & 0x7FFF;
-  };
-  first->clear();
-  while (first->size() < n) {
-    const std::uint32_t r = next() % 64;
-    if (r < 4 && first->size() + 2 <= n) {
-      first->push_back(static_cast<char>(0xB0 + next() % 0x20));
-      first->push_back(static_cast<char>(0xA1 + next() % 0x5E));
-    } else {
-      first->push_back("abcdefghijklmnopqrstuvwxyz0123456789"[next() % 36]);
-    }
-  }
-  *second = *first;
-  for (std::size_t i = 50; i < second->size(); i += 100) {
-    if (static_cast<unsigned char>((*second)[i]) < 0x80 &&
-        static_cast<unsigned char>((*second)[i - 1]) < 0x80) {
-      (*second)[i] = 'X';
-    }
-  }
-}
-
 double Milliseconds(LARGE_INTEGER from, LARGE_INTEGER to) {
   LARGE_INTEGER frequency;
   QueryPerformanceFrequency(&frequency);
@@ -145,7 +119,7 @@ void RunBench(HWND main_window) {
   HWND compare = GetDlgItem(main_window, static_cast<int>(dorvane::app::kCompareButtonNumber));
   for (std::size_t n : {std::size_t{10000}, std::size_t{100000}, std::size_t{1000000}}) {
     std::string first, second;
-    MakeBenchTexts(n, &first, &second);
+    dorvane::test::MakeRelatedTexts(n, 12345, &first, &second);
     SetWindowTextA(edit1, first.c_str());
     SetWindowTextA(edit2, second.c_str());
     UpdateWindow(main_window);
