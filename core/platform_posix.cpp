@@ -28,12 +28,20 @@ std::size_t PageSize() noexcept {
   return static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
 }
 
+// The size of a huge page on x86-64 and most other systems Linux runs on.
+constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
+
 void* MapPages(std::size_t bytes) noexcept {
   const std::size_t guard = PageSize();
   if (bytes > SIZE_MAX - guard) return nullptr;
   void* base =
       mmap(nullptr, bytes + guard, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (base == MAP_FAILED) return nullptr;
+  // The work arrays are read at random places: huge pages spare most of the TLB misses and page
+  // faults. Only advice; where the system has none to give, the small pages serve.
+#ifdef MADV_HUGEPAGE
+  if (bytes >= kHugePageBytes) madvise(base, bytes, MADV_HUGEPAGE);
+#endif
   if (mprotect(static_cast<char*>(base) + bytes, guard, PROT_NONE) != 0) {
     munmap(base, bytes + guard);
     return nullptr;

@@ -38,11 +38,13 @@
 // text, computed with a stack of nearest smaller text positions while the suffix order is
 // walked backwards.
 //
-// Storage: the joined string (two bytes a position) lives only while the suffix array and the
-// permuted LCP array are built. Then three arrays of 32-bit entries per position: the suffix
-// array, the LCP array in suffix order, and the cells (see Cell) that hold the permuted LCP
-// array until the forward walk, M(p) in text order after it, and the boundary bits; the
-// backward walk's stacks grow with their depth. That is kEngineBytesPerInputByte.
+// Storage: the joined string (one byte a position, two for texts of more than 126 byte values)
+// lives only while the suffix array and the permuted LCP array are built. Then three arrays of
+// 32-bit entries per position: the suffix array, the LCP array in suffix order, and the cells
+// (see Cell) that hold the permuted LCP array until the forward walk, M(p) in text order after
+// it, and the boundary bits; the backward walk's stacks grow with their depth. That is
+// kEngineBytesPerInputByte.
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -96,8 +98,10 @@ using Cell = uint32_t;
 constexpr Cell kBoundaryBit = Cell{1} << 31;
 constexpr Cell kValueMask = kBoundaryBit - 1;
 
-// The 256 byte values as symbols 2 to 257 above the end 0 and the separator 1.
-constexpr int32_t kJoinedAlphabet = 256 + 2;
+// The most symbols (the byte values that occur, the separator and the end) for which the joined
+// string takes one byte a position: the suffix array's construction keeps a type bit beside each
+// symbol. Text as people write it uses far fewer byte values; more take two bytes a position.
+constexpr int32_t kNarrowAlphabet = 128;
 
 // A stack of the walks (the backward walk's ranks, the forward walk's whole suffixes) holds its
 // entries in chunks of this many (1 KiB from the heap), taken as it grows, and a directory of
@@ -224,33 +228,49 @@ class Engine {
   // The suffix array, and the permuted LCP array in the cells; the joined string lives only
   // while they are built.
   void BuildIndex() {
-    BlockArray<uint16_t> joined(static_cast<std::size_t>(n_));
-    unsigned seen = 0;  // the bits of all bytes: bit 7 tells whether any lead byte occurs
-    for (int32_t i = 0; i < la_; ++i) {
-      const auto byte = static_cast<uint8_t>(a_[i]);
-      seen |= byte;
-      joined[i] = static_cast<uint16_t>(byte + 2);
+    // The symbols of the joined string: the byte values that occur, in their order, as 2, 3, ...
+    // above the end 0 and the separator 1. Equal bytes stay equal and the order stays, so the
+    // suffix order and the LCPs are those of the bytes.
+    bool occurs[256] = {};
+    for (int32_t i = 0; i < la_; ++i) occurs[static_cast<uint8_t>(a_[i])] = true;
+    for (int32_t i = 0; i < lb_; ++i) occurs[static_cast<uint8_t>(b_[i])] = true;
+    uint16_t symbols[256] = {};
+    int32_t alphabet = 2;
+    for (int byte = 0; byte < 256; ++byte) {
+      if (occurs[byte]) symbols[byte] = static_cast<uint16_t>(alphabet++);
     }
-    joined[la_] = 1;
-    for (int32_t i = 0; i < lb_; ++i) {
-      const auto byte = static_cast<uint8_t>(b_[i]);
-      seen |= byte;
-      joined[la_ + 1 + i] = static_cast<uint16_t>(byte + 2);
-    }
-    joined[n_ - 1] = 0;
-    lead_bytes_ = scheme_.HasMultiByteUnits() && (seen & 0x80) != 0;
+    // Any byte from 0x80 up is a lead byte of a scheme with multi-byte units.
+    lead_bytes_ =
+        scheme_.HasMultiByteUnits() && std::find(occurs + 0x80, occurs + 256, true) != occurs + 256;
 
     sa_ = BlockArray<int32_t>(static_cast<std::size_t>(n_));
-    BuildSuffixArray(joined.data(), n_, kJoinedAlphabet, sa_.data());
     cells_ = BlockArray<Cell>(static_cast<std::size_t>(n_));
-    BuildPermutedLcp(joined.data(), n_, sa_.data(), reinterpret_cast<int32_t*>(cells_.data()));
-    joined.Reset();
+    if (alphabet <= kNarrowAlphabet) {
+      BuildIndexOver<uint8_t>(symbols, alphabet);
+    } else {
+      BuildIndexOver<uint16_t>(symbols, alphabet);
+    }
     if (lead_bytes_) {
       Mark(0, a_, la_);
       cells_[la_] |= kBoundaryBit;
       Mark(la_ + 1, b_, lb_);
       cells_[n_ - 1] |= kBoundaryBit;
     }
+  }
+
+  template <typename Symbol>
+  void BuildIndexOver(const uint16_t* symbols, int32_t alphabet) {
+    BlockArray<Symbol> joined(static_cast<std::size_t>(n_));
+    for (int32_t i = 0; i < la_; ++i) {
+      joined[i] = static_cast<Symbol>(symbols[static_cast<uint8_t>(a_[i])]);
+    }
+    joined[la_] = 1;
+    for (int32_t i = 0; i < lb_; ++i) {
+      joined[la_ + 1 + i] = static_cast<Symbol>(symbols[static_cast<uint8_t>(b_[i])]);
+    }
+    joined[n_ - 1] = 0;
+    BuildSuffixArray(joined.data(), n_, alphabet, sa_.data());
+    BuildPermutedLcp(joined.data(), n_, sa_.data(), reinterpret_cast<int32_t*>(cells_.data()));
   }
 
   void Mark(int32_t offset, const char* text, int32_t length) {
@@ -468,6 +488,17 @@ class Engine {
                     ByteBuffer& flags) {
     unsigned char* out = flags.Data();
     int32_t reach = 0;
+    if (!scheme.HasMultiByteUnits()) {
+      // Every byte a unit: three bytes are three units. Without branches, since which positions
+      // start a run follows no pattern.
+      for (int32_t i = 0; i < length; ++i) {
+        const auto m = static_cast<int32_t>(match[i] & kValueMask);
+        const int32_t end = m >= kMinimumRunUnits ? i + m : 0;
+        reach = end > reach ? end : reach;
+        out[i] = i < reach ? 1 : 0;
+      }
+      return;
+    }
     for (int32_t i = 0; i < length; ++i) {
       const auto m = static_cast<int32_t>(match[i] & kValueMask);
       if (m > 0 && i + m > reach && HoldsMinimumUnits(text + i, m, scheme)) reach = i + m;

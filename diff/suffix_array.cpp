@@ -210,15 +210,15 @@ class Sais {
   bool prefetch_ = n_ > kPrefetchFromLength;
 };
 
-}  // namespace
-
-void BuildSuffixArray(uint16_t* text, int32_t n, int32_t alphabet, int32_t* sa) {
+template <typename Symbol>
+void BuildSuffixArrayOf(Symbol* text, int32_t n, int32_t alphabet, int32_t* sa) {
   PackTypes(text, n);
-  Sais<uint16_t>(text, n, alphabet, sa).Run();
-  for (int32_t i = 0; i < n; ++i) text[i] = static_cast<uint16_t>(text[i] >> 1);
+  Sais<Symbol>(text, n, alphabet, sa).Run();
+  for (int32_t i = 0; i < n; ++i) text[i] = static_cast<Symbol>(text[i] >> 1);
 }
 
-void BuildPermutedLcp(const uint16_t* text, int32_t n, const int32_t* sa, int32_t* plcp) {
+template <typename Symbol>
+void BuildPermutedLcpOf(const Symbol* text, int32_t n, const int32_t* sa, int32_t* plcp) {
   // plcp[i] first holds phi[i], the suffix just before suffix i in sorted order. Walking the
   // text from left to right, the LCP of suffix i with phi[i] is at least that of suffix i - 1
   // less one, so h falls by at most one per step. Both loops jump around memory; on arrays
@@ -248,13 +248,35 @@ void BuildPermutedLcp(const uint16_t* text, int32_t n, const int32_t* sa, int32_
   }
 }
 
-void BuildLcpArray(const uint16_t* text, int32_t n, const int32_t* sa, int32_t* lcp, int32_t* phi) {
-  BuildPermutedLcp(text, n, sa, phi);
+template <typename Symbol>
+void BuildLcpArrayOf(const Symbol* text, int32_t n, const int32_t* sa, int32_t* lcp, int32_t* phi) {
+  BuildPermutedLcpOf(text, n, sa, phi);
   const int32_t ahead_limit = n > kPrefetchFromLength ? n - kPrefetchDistance : 0;
   for (int32_t r = 0; r < n; ++r) {
     if (r < ahead_limit) Prefetch(phi + sa[r + kPrefetchDistance]);
     lcp[r] = phi[sa[r]];
   }
+}
+
+}  // namespace
+
+void BuildSuffixArray(uint8_t* text, int32_t n, int32_t alphabet, int32_t* sa) {
+  BuildSuffixArrayOf(text, n, alphabet, sa);
+}
+void BuildSuffixArray(uint16_t* text, int32_t n, int32_t alphabet, int32_t* sa) {
+  BuildSuffixArrayOf(text, n, alphabet, sa);
+}
+void BuildPermutedLcp(const uint8_t* text, int32_t n, const int32_t* sa, int32_t* plcp) {
+  BuildPermutedLcpOf(text, n, sa, plcp);
+}
+void BuildPermutedLcp(const uint16_t* text, int32_t n, const int32_t* sa, int32_t* plcp) {
+  BuildPermutedLcpOf(text, n, sa, plcp);
+}
+void BuildLcpArray(const uint8_t* text, int32_t n, const int32_t* sa, int32_t* lcp, int32_t* phi) {
+  BuildLcpArrayOf(text, n, sa, lcp, phi);
+}
+void BuildLcpArray(const uint16_t* text, int32_t n, const int32_t* sa, int32_t* lcp, int32_t* phi) {
+  BuildLcpArrayOf(text, n, sa, lcp, phi);
 }
 
 }  // namespace dorvane

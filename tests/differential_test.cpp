@@ -226,6 +226,64 @@ INSTANTIATE_TEST_SUITE_P(Classes, DifferentialTest, ::testing::ValuesIn(kClasses
                            return std::string(param_info.param.name);
                          });
 
+// Where every byte is a unit, M(p) and L(p) by dynamic programming over all pairs of places:
+// common[i][j] is the length of the common prefix of x at i and y at j. Quadratic, and short
+// enough to hold against the engine on texts that use most byte values, which the step-by-step
+// procedure is too slow for.
+std::vector<uint8_t> CoveredByBytes(const std::string& text, const std::string& other) {
+  const std::size_t n = text.size();
+  auto longest_common = [&](const std::string& y, bool earlier_only) {
+    const std::size_t m = y.size();
+    std::vector<int32_t> next(m + 1, 0), row(m + 1, 0), best(n, 0);
+    for (std::size_t i = n; i-- > 0;) {
+      for (std::size_t j = m; j-- > 0;) {
+        row[j] = text[i] == y[j] ? next[j + 1] + 1 : 0;
+        if (!earlier_only || j < i) best[i] = std::max(best[i], row[j]);
+      }
+      std::swap(row, next);
+    }
+    return best;
+  };
+  const std::vector<int32_t> match = longest_common(other, false);
+  const std::vector<int32_t> previous = longest_common(text, true);
+  std::vector<uint8_t> covered(n, 0);
+  for (std::size_t p = 0; p < n; ++p) {
+    if (match[p] >= kMinimumRunUnits && match[p] > previous[p]) {
+      std::fill_n(covered.begin() + static_cast<std::ptrdiff_t>(p), match[p], 1);
+    }
+  }
+  return covered;
+}
+
+TEST(DifferentialTest, TextsOfMostByteValuesMatchAQuadraticCheck) {
+  // Over 126 byte values the engine indexes two bytes a symbol. Random bytes 1 to 255, and a
+  // second text made of stretches of the first and random bytes.
+  std::mt19937 random(23);
+  auto byte = [&] { return static_cast<char>(1 + random() % 255); };
+  for (int round = 0; round < 40; ++round) {
+    std::string first(300 + random() % 300, ' ');
+    for (char& c : first) c = byte();
+    std::string second;
+    while (second.size() < 400) {
+      const std::size_t at = random() % first.size();
+      second += first.substr(at, 2 + random() % 20);
+      for (int k = static_cast<int>(random() % 4); k > 0; --k) second += byte();
+    }
+    const Coverage got = ComputeCoverage(first.c_str(), second.c_str(), Latin1252());
+    const std::vector<uint8_t> want_first = CoveredByBytes(first, second);
+    const std::vector<uint8_t> want_second = CoveredByBytes(second, first);
+    auto show = [](const std::vector<uint8_t>& flags) {
+      std::string out;
+      for (uint8_t flag : flags) out += flag != 0 ? '#' : '.';
+      return out;
+    };
+    ASSERT_EQ(Flags(got.first, static_cast<int32_t>(first.size())), show(want_first))
+        << "round " << round;
+    ASSERT_EQ(Flags(got.second, static_cast<int32_t>(second.size())), show(want_second))
+        << "round " << round;
+  }
+}
+
 // A straightforward engine over byte offsets, into which one fault at a time can be seeded.
 enum class Fault { kNone, kMatchAtTrailBytes, kLongestRunOnly, kLoneLeadIsOwnCharacter };
 

@@ -13,7 +13,11 @@
 namespace dorvane {
 namespace {
 
-void ExpectSortedLikeDirectSort(std::vector<uint16_t> text, const std::string& name) {
+// The arrays built over the text taken as symbols of type Symbol.
+template <typename Symbol>
+void ExpectSortedLikeDirectSortAs(const std::vector<uint16_t>& wide, int32_t alphabet,
+                                  const std::string& name) {
+  std::vector<Symbol> text(wide.begin(), wide.end());
   text.push_back(0);
   const int32_t n = static_cast<int32_t>(text.size());
   std::vector<int32_t> expected(text.size());
@@ -21,9 +25,9 @@ void ExpectSortedLikeDirectSort(std::vector<uint16_t> text, const std::string& n
   std::sort(expected.begin(), expected.end(), [&](int32_t a, int32_t b) {
     return std::lexicographical_compare(text.begin() + a, text.end(), text.begin() + b, text.end());
   });
-  std::vector<uint16_t> work = text;
+  std::vector<Symbol> work = text;
   std::vector<int32_t> sa(text.size()), lcp(text.size()), scratch(text.size());
-  BuildSuffixArray(work.data(), n, 300, sa.data());
+  BuildSuffixArray(work.data(), n, alphabet, sa.data());
   ASSERT_EQ(work, text) << name << ": the text is given back unchanged";
   ASSERT_EQ(sa, expected) << name;
   BuildLcpArray(text.data(), n, sa.data(), lcp.data(), scratch.data());
@@ -36,6 +40,14 @@ void ExpectSortedLikeDirectSort(std::vector<uint16_t> text, const std::string& n
       ++h;
     }
     ASSERT_EQ(lcp[static_cast<std::size_t>(r)], h) << name << " rank " << r;
+  }
+}
+
+// Both widths of symbol, where the text fits the narrow one.
+void ExpectSortedLikeDirectSort(const std::vector<uint16_t>& text, const std::string& name) {
+  ExpectSortedLikeDirectSortAs<uint16_t>(text, 300, name + " (16-bit)");
+  if (std::all_of(text.begin(), text.end(), [](uint16_t symbol) { return symbol < 128; })) {
+    ExpectSortedLikeDirectSortAs<uint8_t>(text, 128, name + " (8-bit)");
   }
 }
 
