@@ -37,9 +37,9 @@ void* MapPages(std::size_t bytes) noexcept {
   void* base =
       mmap(nullptr, bytes + guard, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (base == MAP_FAILED) return nullptr;
-    // The work arrays are read at random places: huge pages spare most of the TLB misses and page
-    // faults. Only advice; where the system has none to give, the small pages serve.
 #ifdef MADV_HUGEPAGE
+  // The work arrays are read at random places: huge pages spare most of the TLB misses and page
+  // faults. Only advice; where the system has none to give, the small pages serve.
   if (bytes >= kHugePageBytes) madvise(base, bytes, MADV_HUGEPAGE);
 #endif
   if (mprotect(static_cast<char*>(base) + bytes, guard, PROT_NONE) != 0) {
