@@ -126,19 +126,34 @@ class ChunkedStack {
 
   bool Empty() const { return size_ == 0; }
   int32_t Size() const { return size_; }
-  int32_t Top() const { return At(size_ - 1); }
+  // The entries of the chunk in use are reached through top_ alone; the directory only when the
+  // top crosses into another chunk.
+  int32_t Top() const { return top_[-1]; }
   int32_t At(int32_t i) const {
     return directory_[static_cast<std::size_t>(i >> kStackChunkShift)][i & kStackChunkMask];
   }
-  void Pop() { --size_; }
+  void Pop() {
+    --top_;
+    --size_;
+    // A non-empty stack keeps its top entry in the chunk in use.
+    if (top_ == base_ && size_ > 0) Enter((size_ - 1) >> kStackChunkShift, kStackChunkEntries);
+  }
   void Push(int32_t value) {
-    if ((size_ >> kStackChunkShift) == chunks_) AddChunk();
-    directory_[static_cast<std::size_t>(size_ >> kStackChunkShift)][size_ & kStackChunkMask] =
-        value;
+    if (top_ == limit_) {
+      const int32_t next = size_ >> kStackChunkShift;
+      if (next == chunks_) AddChunk();
+      Enter(next, 0);
+    }
+    *top_++ = value;
     ++size_;
   }
 
  private:
+  void Enter(int32_t chunk, int32_t filled) {
+    base_ = directory_[static_cast<std::size_t>(chunk)];
+    limit_ = base_ + chunk_entries_;
+    top_ = base_ + filled;
+  }
   void AddChunk() {
     if (static_cast<std::size_t>(chunks_) == directory_.size()) {
       BlockArray<int32_t*> larger(directory_.size() * 2);
@@ -154,6 +169,9 @@ class ChunkedStack {
   BlockArray<int32_t*> directory_;
   int32_t chunks_ = 0;
   int32_t size_ = 0;
+  int32_t* base_ = nullptr;   // the chunk in use
+  int32_t* limit_ = nullptr;  // its end
+  int32_t* top_ = nullptr;    // one past the top entry, within it
 };
 
 class Engine {
