@@ -30,6 +30,7 @@ template <typename T>
 struct WorkBlock {
   T* items = nullptr;
   std::size_t count = 0;
+  std::size_t kept = 0;  // the first items whose pages are still held (see ReleasePast)
   bool operator==(const WorkBlock&) const = default;
 };
 
@@ -37,7 +38,7 @@ template <typename T>
 void ReleaseWorkBlock(WorkBlock<T> block) noexcept {
   const std::size_t bytes = block.count * sizeof(T);
   if (bytes >= kPageArrayBytes) {
-    ReleasePages(block.items, bytes);
+    ReleasePages(block.items, bytes, block.kept * sizeof(T));
   } else {
     ReleaseBlock(block.items);
   }
@@ -56,10 +57,22 @@ class BlockArray {
     const std::size_t bytes = count * sizeof(T);
     owner_.reset({static_cast<T*>(bytes >= kPageArrayBytes ? AllocatePages(bytes, alignof(T))
                                                            : AllocateBlock(bytes)),
-                  count});
+                  count, count});
   }
 
   void Reset() noexcept { owner_.reset(); }
+  // For a large array walked from its end and done with past its first `keep` items: gives back
+  // the pages that hold none of those, and any access to them faults from then on. A small array
+  // keeps its heap block whole.
+  void ReleasePast(std::size_t keep) noexcept {
+    WorkBlock<T> block = owner_.get();
+    const std::size_t bytes = block.count * sizeof(T);
+    if (bytes < kPageArrayBytes || keep >= block.kept) return;
+    ReleasePagesPast(block.items, bytes, block.kept * sizeof(T), keep * sizeof(T));
+    block.kept = keep;
+    (void)owner_.release();
+    owner_.reset(block);
+  }
   void Fill(const T& value) noexcept {
     for (std::size_t i = 0; i < size(); ++i) data()[i] = value;
   }

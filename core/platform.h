@@ -21,6 +21,9 @@ std::size_t PageSize() noexcept;
 // pass through the heap.
 void* MapPages(std::size_t bytes) noexcept;
 void UnmapPages(void* base, std::size_t bytes) noexcept;
+// Gives the memory of whole pages [start, start + bytes) inside a stretch from MapPages back to
+// the system; any access to them faults from then on, and UnmapPages still takes the stretch.
+void DecommitPages(void* start, std::size_t bytes) noexcept;
 
 // Shows the text of a fatal report: a modal error message box without owner window on
 // Windows, a line on standard error elsewhere. Returns once the user has seen it.

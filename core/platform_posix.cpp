@@ -53,6 +53,12 @@ void UnmapPages(void* base, std::size_t bytes) noexcept {
   munmap(base, bytes + PageSize());
 }
 
+void DecommitPages(void* start, std::size_t bytes) noexcept {
+  // Without access first, so that nothing can bring the pages back by touching them.
+  mprotect(start, bytes, PROT_NONE);
+  madvise(start, bytes, MADV_DONTNEED);
+}
+
 void ShowFatalMessage(const char* message) noexcept {
   std::fprintf(stderr, "Dorvane: %s\n", message);
   std::fflush(stderr);

@@ -44,6 +44,11 @@ void UnmapPages(void* base, std::size_t /*bytes*/) noexcept {
   VirtualFree(base, 0, MEM_RELEASE);
 }
 
+void DecommitPages(void* start, std::size_t bytes) noexcept {
+  // The pages stay reserved, without access, until UnmapPages releases the reservation.
+  VirtualFree(start, bytes, MEM_DECOMMIT);
+}
+
 void ShowFatalMessage(const char* message) noexcept {
   // No owner window: the main window stays enabled while the box is open.
   MessageBoxA(nullptr, message, "Dorvane", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);

@@ -82,14 +82,42 @@ void* AllocatePages(std::size_t n, std::size_t alignment) {
   return static_cast<char*>(base) + offset;
 }
 
-void ReleasePages(const void* block, std::size_t n) {
-  if (block == nullptr) return;
-  const std::size_t span = PageSpan(n);
+namespace {
+
+// The first byte of the pages that hold a block from AllocatePages: the block starts less than
+// a page after it.
+char* PagesBase(const void* block) {
   const auto address = reinterpret_cast<std::uintptr_t>(block);
-  // The offset is below a page: the base is the page the block starts in.
-  void* base = reinterpret_cast<void*>(address & ~(Page() - 1));
-  CountReleased(span);
-  platform::UnmapPages(base, span);
+  return reinterpret_cast<char*>(address & ~(Page() - 1));
+}
+
+// How many bytes of the block's pages, from their base, still hold its first `kept` bytes: up
+// to the page boundary at or after them.
+std::size_t LiveSpan(const void* block, std::size_t n, std::size_t kept) {
+  const auto end = static_cast<std::size_t>(static_cast<const char*>(block) - PagesBase(block)) +
+                   (kept < n ? kept : Used(n));
+  const std::size_t span = (end + Page() - 1) & ~(Page() - 1);
+  return span < PageSpan(n) ? span : PageSpan(n);
+}
+
+}  // namespace
+
+void ReleasePages(const void* block, std::size_t n) {
+  ReleasePages(block, n, n);
+}
+
+void ReleasePages(const void* block, std::size_t n, std::size_t kept) {
+  if (block == nullptr) return;
+  CountReleased(LiveSpan(block, n, kept));
+  platform::UnmapPages(PagesBase(block), PageSpan(n));
+}
+
+void ReleasePagesPast(const void* block, std::size_t n, std::size_t kept, std::size_t keep) {
+  const std::size_t live = LiveSpan(block, n, kept);
+  const std::size_t still = LiveSpan(block, n, keep);
+  if (still >= live) return;
+  platform::DecommitPages(PagesBase(block) + still, live - still);
+  g_live_bytes -= static_cast<std::int64_t>(live - still);
 }
 
 bool IsLiteral(const void* block) {

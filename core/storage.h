@@ -28,6 +28,13 @@ void* AllocatePages(std::size_t n, std::size_t alignment);
 // Gives back a block from AllocatePages; n is the size it was asked for. Null is left alone.
 void ReleasePages(const void* block, std::size_t n);
 
+// For a block from AllocatePages of n bytes walked from its end: gives back the whole pages that
+// lie past its first `keep` bytes, which must be no more than the `kept` of the call before (n
+// at first); any access to them faults from then on. The live bytes fall by those pages.
+// ReleasePages(block, n, kept) then gives back the rest, with the `kept` of the last call.
+void ReleasePagesPast(const void* block, std::size_t n, std::size_t kept, std::size_t keep);
+void ReleasePages(const void* block, std::size_t n, std::size_t kept);
+
 // True for a reference into the literal pool (see text.h), which is never released.
 bool IsLiteral(const void* block);
 

@@ -42,8 +42,8 @@
 // lives only while the suffix array and the permuted LCP array are built. Then three arrays of
 // 32-bit entries per position: the suffix array, the LCP array in suffix order, and the cells
 // (see Cell) that hold the permuted LCP array until the forward walk, M(p) in text order after
-// it, and the boundary bits; the backward walk's stacks grow with their depth. That is
-// kEngineBytesPerInputByte.
+// it, and the boundary bits. The backward walk's stacks grow with their depth into the room of
+// the pages of the first two that it gives back as it goes. That is kEngineBytesPerInputByte.
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -113,6 +113,7 @@ constexpr int32_t kStackChunkEntries = int32_t{1} << kStackChunkShift;
 constexpr int32_t kStackChunkMask = kStackChunkEntries - 1;
 constexpr std::size_t kFirstDirectoryEntries = 16;
 
+template <typename Entry>
 class ChunkedStack {
  public:
   explicit ChunkedStack(int32_t limit)
@@ -128,8 +129,8 @@ class ChunkedStack {
   int32_t Size() const { return size_; }
   // The entries of the chunk in use are reached through top_ alone; the directory only when the
   // top crosses into another chunk.
-  int32_t Top() const { return top_[-1]; }
-  int32_t At(int32_t i) const {
+  const Entry& Top() const { return top_[-1]; }
+  const Entry& At(int32_t i) const {
     return directory_[static_cast<std::size_t>(i >> kStackChunkShift)][i & kStackChunkMask];
   }
   void Pop() {
@@ -138,7 +139,7 @@ class ChunkedStack {
     // A non-empty stack keeps its top entry in the chunk in use.
     if (top_ == base_ && size_ > 0) Enter((size_ - 1) >> kStackChunkShift, kStackChunkEntries);
   }
-  void Push(int32_t value) {
+  void Push(const Entry& value) {
     if (top_ == limit_) {
       const int32_t next = size_ >> kStackChunkShift;
       if (next == chunks_) AddChunk();
@@ -156,23 +157,37 @@ class ChunkedStack {
   }
   void AddChunk() {
     if (static_cast<std::size_t>(chunks_) == directory_.size()) {
-      BlockArray<int32_t*> larger(directory_.size() * 2);
-      std::memcpy(larger.data(), directory_.data(), directory_.size() * sizeof(int32_t*));
+      BlockArray<Entry*> larger(directory_.size() * 2);
+      std::memcpy(larger.data(), directory_.data(), directory_.size() * sizeof(Entry*));
       directory_ = std::move(larger);
     }
-    directory_[static_cast<std::size_t>(chunks_)] = static_cast<int32_t*>(
-        AllocateBlock(static_cast<std::size_t>(chunk_entries_) * sizeof(int32_t)));
+    directory_[static_cast<std::size_t>(chunks_)] = static_cast<Entry*>(
+        AllocateBlock(static_cast<std::size_t>(chunk_entries_) * sizeof(Entry)));
     ++chunks_;
   }
 
   int32_t chunk_entries_;
-  BlockArray<int32_t*> directory_;
+  BlockArray<Entry*> directory_;
   int32_t chunks_ = 0;
   int32_t size_ = 0;
-  int32_t* base_ = nullptr;   // the chunk in use
-  int32_t* limit_ = nullptr;  // its end
-  int32_t* top_ = nullptr;    // one past the top entry, within it
+  Entry* base_ = nullptr;   // the chunk in use
+  Entry* limit_ = nullptr;  // its end
+  Entry* top_ = nullptr;    // one past the top entry, within it
 };
+
+// An entry of the backward walk's stacks: a unit start whose L(p) waits for the next smaller
+// position in suffix order, with its LCP with the entry beneath. The walk reads nothing at the
+// ranks it has passed.
+struct Pending {
+  int32_t position;
+  int32_t below;
+};
+
+// The backward walk gives back the pages of the suffix array and the LCP array behind it every
+// this many ranks (64 KiB of each, a few hundred calls to the system for a pair of 1 MiB texts):
+// the stacks, at most one entry of 8 bytes per rank passed, then hold no more than the 8 bytes
+// per rank given back and one stride. Larger strides leave more of it over at 1 MiB.
+constexpr int32_t kGiveBackMask = (int32_t{1} << 14) - 1;
 
 class Engine {
  public:
@@ -320,7 +335,7 @@ class Engine {
   // least three units at g, or 0. Lengths above (kMinimumRunUnits - 1) * kMaximumUnitBytes
   // always do, so at most that many entries are tried.
   [[gnu::noinline]] int32_t BestWithWhole(int32_t g, int32_t aligned,
-                                          const ChunkedStack& whole) const {
+                                          const ChunkedStack<int32_t>& whole) const {
     const char* run = Bytes(g);
     int32_t best = aligned > 0 && HoldsMinimumUnits(run, aligned, scheme_) ? aligned : 0;
     for (int32_t k = whole.Size() - 1; k >= 0 && whole.At(k) > best; --k) {
@@ -338,7 +353,7 @@ class Engine {
     const bool any_lone = lone[0] || lone[1];
     // Chunks are taken only when a suffix is pushed, so a text without a lone lead at its end
     // costs nothing here.
-    ChunkedStack whole[2] = {ChunkedStack(la_), ChunkedStack(lb_)};
+    ChunkedStack<int32_t> whole[2] = {ChunkedStack<int32_t>(la_), ChunkedStack<int32_t>(lb_)};
     const Layout at = MakeLayout();
     const int32_t n = n_;
     const int32_t* const sa = sa_.data();
@@ -446,7 +461,7 @@ class Engine {
     // found here and yet be the longer one that holds three units.
     const bool any_lone = EndsInLoneLead(0) || EndsInLoneLead(1);
     const bool complete = !broken_;  // the scan has found M(p) whole already
-    ChunkedStack stack[2] = {ChunkedStack(la_), ChunkedStack(lb_)};
+    ChunkedStack<Pending> stack[2] = {ChunkedStack<Pending>(la_), ChunkedStack<Pending>(lb_)};
     // gap[s]: the LCP of the current rank with the last unit start of text s walked past, which
     // is both the other text's match for M(p) and the own text's step for L(p).
     int32_t gap[2] = {kInfinite, kInfinite};
@@ -456,15 +471,14 @@ class Engine {
     int32_t* const lcp = lcp_.data();
     Cell* const cells = cells_.data();
     auto pop_while_after = [&](int side, int32_t position, int32_t l) {
-      ChunkedStack& entries = stack[side];
+      ChunkedStack<Pending>& entries = stack[side];
       while (!entries.Empty()) {
-        const int32_t rank = entries.Top();
-        const int32_t g = sa[rank];
-        if (g < position) break;
+        const Pending top = entries.Top();
+        if (top.position < position) break;
         entries.Pop();
-        const int32_t below = lcp[rank];
-        if (static_cast<int32_t>(cells[g] & kValueMask) <= (below > l ? below : l)) {
-          cells[g] &= kBoundaryBit;
+        const int32_t below = top.below;
+        if (static_cast<int32_t>(cells[top.position] & kValueMask) <= (below > l ? below : l)) {
+          cells[top.position] &= kBoundaryBit;
         }
         if (l > below) l = below;
       }
@@ -472,6 +486,11 @@ class Engine {
     };
     const int32_t ahead_limit = n_ > kPrefetchFromLength ? kPrefetchDistance : n_;
     for (int32_t r = n_ - 1; r >= 0; --r) {
+      if ((r & kGiveBackMask) == 0) {
+        // Nothing at the ranks passed is read again: their pages make room for the stacks.
+        sa_.ReleasePast(static_cast<std::size_t>(r) + 1);
+        lcp_.ReleasePast(static_cast<std::size_t>(r) + 1);
+      }
       if (r >= ahead_limit) Prefetch(cells + sa[r - kPrefetchDistance]);
       const int32_t l_here = lcp[r];
       const int32_t g = sa[r];
@@ -490,8 +509,7 @@ class Engine {
         int32_t l = gap[side] == kInfinite ? 0 : gap[side];
         l = pop_while_after(side, g, l);
         // With nothing beneath, no smaller position lies in this direction.
-        lcp[r] = stack[side].Empty() ? 0 : l;
-        stack[side].Push(r);
+        stack[side].Push(Pending{g, stack[side].Empty() ? 0 : l});
         gap[side] = kInfinite;
       }
       if (gap[0] > l_here) gap[0] = l_here;

@@ -29,9 +29,10 @@ struct Coverage {
 inline constexpr int64_t kMaximumEnginePairBytes = std::numeric_limits<int32_t>::max() - 2;
 
 // The most working storage ComputeCoverage holds at once, per byte of the pair, apart from the
-// flags it returns and the stacks of the backward walk, which follow their real depth (up to
-// four bytes per unit start of a text whose suffixes come in order of position, such as one
-// byte repeated): three arrays of 32-bit entries per position of the joined string.
+// flags it returns: three arrays of 32-bit entries per position of the joined string. The
+// backward walk's stacks, which grow to a whole text when its suffixes come in order of
+// position (one byte repeated), take the place of the two arrays' pages the walk has passed,
+// within a stride of 64 KiB each.
 inline constexpr int32_t kEngineBytesPerInputByte = 12;
 
 // The fast engine: a suffix array over both texts, near-linear time and linear memory (UTF-8

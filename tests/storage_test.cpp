@@ -65,6 +65,37 @@ TEST(BlockArrayTest, SmallArraysComeFromTheHeap) {
   EXPECT_EQ(LiveBlockBytes(), bytes);
 }
 
+// An array walked from its end gives back the pages past what it keeps, in steps: the counters
+// fall by whole pages each time, the items kept stay, and the rest goes when the array does.
+TEST(BlockArrayTest, ArraysWalkedFromTheEndGiveBackThePagesPassed) {
+  constexpr std::size_t kPage = 4096;
+  const std::int64_t bytes = LiveBlockBytes();
+  {
+    BlockArray<std::int32_t> array(8 * kPage + 3);  // 32 pages and a part, ending at a page end
+    array.Fill(5);
+    const std::int64_t whole = LiveBlockBytes() - bytes;
+    EXPECT_EQ(whole, static_cast<std::int64_t>(33 * kPage));
+    struct Step {
+      std::size_t keep;
+      std::int64_t live;  // pages still held
+    } steps[] = {
+        {8 * kPage + 3, 33},  // all kept
+        {7 * kPage, 29},      // the block starts 3 items into its first page
+        {7 * kPage, 29},      // the same again gives back nothing
+        {9 * kPage, 29},      // more than kept: nothing comes back
+        {1, 1},
+        {0, 1},  // the first page holds the block's start: it stays until the array goes
+    };
+    for (const Step& step : steps) {
+      array.ReleasePast(step.keep);
+      EXPECT_EQ(LiveBlockBytes() - bytes, step.live * static_cast<std::int64_t>(kPage))
+          << "keep " << step.keep;
+    }
+    EXPECT_EQ(array[0], 5);
+  }
+  EXPECT_EQ(LiveBlockBytes(), bytes);
+}
+
 // A large array's pages are followed by one that faults: writing past the end ends the process
 // at once instead of overwriting something else.
 TEST(BlockArrayDeathTest, WritingPastALargeArrayFaults) {
@@ -74,6 +105,20 @@ TEST(BlockArrayDeathTest, WritingPastALargeArrayFaults) {
         BlockArray<std::int32_t> array(kPageArrayBytes);
         volatile std::int32_t* past = array.data() + array.size();
         *past = 1;
+      },
+      "");
+}
+
+// A page given back is not there any more: touching it ends the process.
+TEST(BlockArrayDeathTest, ReadingAPageGivenBackFaults) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        BlockArray<std::int32_t> array(kPageArrayBytes);
+        array.ReleasePast(0);
+        volatile std::int32_t* last = array.data() + array.size() - 1;
+        std::int32_t value = *last;
+        (void)value;
       },
       "");
 }
