@@ -130,9 +130,7 @@ class ChunkedStack {
   // The entries of the chunk in use are reached through top_ alone; the directory only when the
   // top crosses into another chunk.
   const Entry& Top() const { return top_[-1]; }
-  const Entry& At(int32_t i) const {
-    return directory_[static_cast<std::size_t>(i >> kStackChunkShift)][i & kStackChunkMask];
-  }
+  const Entry& At(int32_t i) const { return Chunk(i >> kStackChunkShift)[i & kStackChunkMask]; }
   void Pop() {
     --top_;
     --size_;
@@ -150,24 +148,28 @@ class ChunkedStack {
   }
 
  private:
+  Entry* Chunk(int32_t k) const {
+    return static_cast<Entry*>(directory_[static_cast<std::size_t>(k)]);
+  }
   void Enter(int32_t chunk, int32_t filled) {
-    base_ = directory_[static_cast<std::size_t>(chunk)];
+    base_ = Chunk(chunk);
     limit_ = base_ + chunk_entries_;
     top_ = base_ + filled;
   }
   void AddChunk() {
     if (static_cast<std::size_t>(chunks_) == directory_.size()) {
-      BlockArray<Entry*> larger(directory_.size() * 2);
-      std::memcpy(larger.data(), directory_.data(), directory_.size() * sizeof(Entry*));
+      BlockArray<void*> larger(directory_.size() * 2);
+      std::memcpy(larger.data(), directory_.data(), directory_.size() * sizeof(void*));
       directory_ = std::move(larger);
     }
-    directory_[static_cast<std::size_t>(chunks_)] = static_cast<Entry*>(
-        AllocateBlock(static_cast<std::size_t>(chunk_entries_) * sizeof(Entry)));
+    directory_[static_cast<std::size_t>(chunks_)] =
+        AllocateBlock(static_cast<std::size_t>(chunk_entries_) * sizeof(Entry));
     ++chunks_;
   }
 
   int32_t chunk_entries_;
-  BlockArray<Entry*> directory_;
+  // The chunks as the blocks they were given as.
+  BlockArray<void*> directory_;
   int32_t chunks_ = 0;
   int32_t size_ = 0;
   Entry* base_ = nullptr;   // the chunk in use
