@@ -54,6 +54,22 @@ std::size_t PageSpan(std::size_t n) {
   return (Used(n) + Page() - 1) & ~(Page() - 1);
 }
 
+// The first byte of the pages that hold a block from AllocatePages: the block starts less than
+// a page after it.
+char* PagesBase(const void* block) {
+  const auto address = reinterpret_cast<std::uintptr_t>(block);
+  return reinterpret_cast<char*>(address & ~(Page() - 1));
+}
+
+// How many bytes of the block's pages, from their base, still hold its first `kept` bytes: up
+// to the page boundary at or after them.
+std::size_t LiveSpan(const void* block, std::size_t n, std::size_t kept) {
+  const auto end = static_cast<std::size_t>(static_cast<const char*>(block) - PagesBase(block)) +
+                   (kept < n ? kept : Used(n));
+  const std::size_t span = (end + Page() - 1) & ~(Page() - 1);
+  return span < PageSpan(n) ? span : PageSpan(n);
+}
+
 }  // namespace
 
 void* AllocateBlock(std::size_t n) {
@@ -81,26 +97,6 @@ void* AllocatePages(std::size_t n, std::size_t alignment) {
   const std::size_t offset = (span - Used(n)) & ~(alignment - 1);
   return static_cast<char*>(base) + offset;
 }
-
-namespace {
-
-// The first byte of the pages that hold a block from AllocatePages: the block starts less than
-// a page after it.
-char* PagesBase(const void* block) {
-  const auto address = reinterpret_cast<std::uintptr_t>(block);
-  return reinterpret_cast<char*>(address & ~(Page() - 1));
-}
-
-// How many bytes of the block's pages, from their base, still hold its first `kept` bytes: up
-// to the page boundary at or after them.
-std::size_t LiveSpan(const void* block, std::size_t n, std::size_t kept) {
-  const auto end = static_cast<std::size_t>(static_cast<const char*>(block) - PagesBase(block)) +
-                   (kept < n ? kept : Used(n));
-  const std::size_t span = (end + Page() - 1) & ~(Page() - 1);
-  return span < PageSpan(n) ? span : PageSpan(n);
-}
-
-}  // namespace
 
 void ReleasePages(const void* block, std::size_t n) {
   ReleasePages(block, n, n);

@@ -103,11 +103,11 @@ constexpr Cell kValueMask = kBoundaryBit - 1;
 // symbol. Text as people write it uses far fewer byte values; more take two bytes a position.
 constexpr int32_t kNarrowAlphabet = 128;
 
-// A stack of the walks (the backward walk's ranks, the forward walk's whole suffixes) holds its
-// entries in chunks of this many (1 KiB from the heap), taken as it grows, and a directory of
-// the chunks that doubles when full: its storage follows its real depth, with less than one
-// chunk unused and no entry copied. A stack never holds more entries than its text has bytes,
-// so for a shorter text the one chunk is that long.
+// A stack of the walks (the backward walk's pending unit starts, the forward walk's whole
+// suffixes) holds its entries in chunks of this many (from the heap), taken as it grows, and a
+// directory of the chunks that doubles when full: its storage follows its real depth, with less
+// than one chunk unused and no entry copied. A stack never holds more entries than its text has
+// bytes, so for a shorter text the one chunk is that long.
 constexpr int32_t kStackChunkShift = 8;
 constexpr int32_t kStackChunkEntries = int32_t{1} << kStackChunkShift;
 constexpr int32_t kStackChunkMask = kStackChunkEntries - 1;
@@ -453,11 +453,10 @@ class Engine {
 
   // Completes M(p) from the nearest other-text unit start after p in suffix order, and keeps
   // it only where the run of M(p) first occurs at p: where M(p) exceeds L(p), the longest
-  // common prefix with an earlier unit start of the same text. L(p) comes from a stack of ranks
-  // whose text positions increase (nearest smaller positions); an entry is decided when a
-  // smaller position arrives, or at the end. An entry's LCP with the one beneath it is kept in
-  // lcp_ at its rank, which the walk has passed by then. The decided M(p) stays in p's cell, in
-  // text order for the sweep.
+  // common prefix with an earlier unit start of the same text. L(p) comes from a stack of unit
+  // starts whose text positions increase (nearest smaller positions); an entry is decided when
+  // a smaller position arrives, or at the end, and carries its LCP with the one beneath it. The
+  // decided M(p) stays in p's cell, in text order for the sweep.
   void MatchBackwardAndDecide() {
     // A whole-suffix length kept by the forward walk can be shorter than the aligned length
     // found here and yet be the longer one that holds three units.
@@ -470,7 +469,7 @@ class Engine {
     int32_t last[2] = {-1, -1};
     const Layout at = MakeLayout();
     const int32_t* const sa = sa_.data();
-    int32_t* const lcp = lcp_.data();
+    const int32_t* const lcp = lcp_.data();
     Cell* const cells = cells_.data();
     auto pop_while_after = [&](int side, int32_t position, int32_t l) {
       ChunkedStack<Pending>& entries = stack[side];
