@@ -1,9 +1,9 @@
 // The fast comparison engine.
 //
-// Both texts go into one string  A 1 B 0  (each byte b as b + 2, so the separator 1 and the end
-// 0 are unique and smallest) and one suffix array with LCP array is built over it. Runs start at
-// unit starts and consist of whole units, so only suffixes at unit starts take part. For a unit
-// start p of one text let
+// Both texts go into one string  A 1 B 0  (each byte value as 2, 3, ... in its order, so the
+// separator 1 and the end 0 are the smallest) and one suffix array with LCP array is built over it.
+// Runs start at unit starts and consist of whole units, so only suffixes at unit starts take part.
+// For a unit start p of one text let
 //   M(p) = the longest byte length t of a run of the other text that stands at p: a stretch
 //          [q, q + t) of the other text from a unit start q to a unit boundary, of at least
 //          three units, whose bytes are those at p, and
@@ -37,6 +37,12 @@
 // L(p) is the longest previous factor (Crochemore and Ilie, 2008) over the unit starts of one
 // text, computed with a stack of nearest smaller text positions while the suffix order is
 // walked backwards.
+//
+// Before any of this a filter on windows of three bytes (FindStretches) finds what can take
+// part at all: when the texts share no window nothing is covered, and where every byte is a unit
+// the long stretches of a text that no shared window covers stay out of the joined string, which
+// then holds the stretches that do, each followed by a separator 1 (the last by the end 0). A
+// common prefix ends at a separator, and the separators and the end sort first.
 //
 // Storage: the joined string (one byte a position, two for texts of more than 126 byte values)
 // lives only while the suffix array and the permuted LCP array are built. Then three arrays of
@@ -191,20 +197,45 @@ struct Pending {
 // per rank given back and one stride. Larger strides leave more of it over at 1 MiB.
 constexpr int32_t kGiveBackMask = (int32_t{1} << 14) - 1;
 
+// A stretch of one text that goes into the joined string.
+struct Stretch {
+  int32_t start;
+  int32_t length;
+};
+
+// The filter leaves out a stretch of a text between two kept ones only when it is at least this
+// long: a shorter one costs a separator and a stretch of its own for a few bytes saved.
+constexpr int32_t kShortestCut = 16;
+
+// Windows of three bytes, one bit each: a window is the three bytes' values (numbered densely)
+// side by side, value_bits bits each.
+class WindowSet {
+ public:
+  explicit WindowSet(int value_bits)
+      : bits_(std::max<std::size_t>(std::size_t{1} << (3 * value_bits) >> 6, 1)) {
+    bits_.Fill(0);
+  }
+  void Add(uint32_t window) { bits_[window >> 6] |= uint64_t{1} << (window & 63); }
+  bool Has(uint32_t window) const { return ((bits_[window >> 6] >> (window & 63)) & 1) != 0; }
+
+ private:
+  BlockArray<uint64_t> bits_;
+};
+
 class Engine {
  public:
   Engine(const char* a, int32_t a_length, const char* b, int32_t b_length, const UnitScheme& scheme)
-      : scheme_(scheme), a_(a), b_(b), la_(a_length), lb_(b_length), n_(a_length + b_length + 2) {}
+      : scheme_(scheme), a_(a), b_(b), la_(a_length), lb_(b_length) {}
 
   Coverage Run() {
     Coverage coverage;
-    if (la_ == 0 || lb_ == 0) {
-      coverage.first = ByteBuffer::New(la_);
-      coverage.second = ByteBuffer::New(lb_);
-      Clear(coverage.first);
-      Clear(coverage.second);
-      return coverage;
-    }
+    coverage.first = ByteBuffer::New(la_);
+    coverage.second = ByteBuffer::New(lb_);
+    Clear(coverage.first);
+    Clear(coverage.second);
+    if (la_ == 0 || lb_ == 0) return coverage;
+    MapSymbols();
+    if (!FindStretches()) return coverage;  // no window of three bytes in common
     broken_ =
         HasBrokenSequenceInside(a_, la_, scheme_) || HasBrokenSequenceInside(b_, lb_, scheme_);
     BuildIndex();
@@ -217,13 +248,20 @@ class Engine {
     MatchBackwardAndDecide();
     sa_.Reset();
     lcp_.Reset();
-    coverage.first = ByteBuffer::New(la_);
-    coverage.second = ByteBuffer::New(lb_);
     // Without a lead byte in either text every byte is a unit, whatever the scheme.
     const UnitScheme bytes = UnitScheme::SingleByte(scheme_.code_page());
     const UnitScheme& units = lead_bytes_ ? scheme_ : bytes;
-    Sweep(a_, la_, cells_.data(), units, coverage.first);
-    Sweep(b_, lb_, cells_.data() + la_ + 1, units, coverage.second);
+    const Cell* cells = cells_.data();
+    for (int side = 0; side < 2; ++side) {
+      const char* text = side == 0 ? a_ : b_;
+      ByteBuffer& flags = side == 0 ? coverage.first : coverage.second;
+      const ChunkedStack<Stretch>& stretches = stretches_[side];
+      for (int32_t k = 0; k < stretches.Size(); ++k) {
+        const Stretch stretch = stretches.At(k);
+        Sweep(text + stretch.start, stretch.length, cells, units, flags.Data() + stretch.start);
+        cells += stretch.length + 1;  // and the separator after it
+      }
+    }
     return coverage;
   }
 
@@ -232,11 +270,106 @@ class Engine {
     if (!flags.IsNone()) std::memset(flags.Data(), 0, static_cast<std::size_t>(flags.Length()));
   }
 
+  // The symbols of the joined string: the byte values that occur, in their order, as 2, 3, ...
+  // above the end 0 and the separator 1. Equal bytes stay equal and the order stays, so the
+  // suffix order and the LCPs are those of the bytes.
+  void MapSymbols() {
+    bool occurs[256] = {};
+    for (int32_t i = 0; i < la_; ++i) occurs[static_cast<uint8_t>(a_[i])] = true;
+    for (int32_t i = 0; i < lb_; ++i) occurs[static_cast<uint8_t>(b_[i])] = true;
+    alphabet_ = 2;
+    for (int byte = 0; byte < 256; ++byte) {
+      if (occurs[byte]) symbols_[byte] = static_cast<uint16_t>(alphabet_++);
+    }
+    // Any byte from 0x80 up is a lead byte of a scheme with multi-byte units.
+    lead_bytes_ =
+        scheme_.HasMultiByteUnits() && std::find(occurs + 0x80, occurs + 256, true) != occurs + 256;
+  }
+
+  // Hands visit(i, window) the window of three bytes at each i from 0 to length - 3, rolled
+  // along one byte at a time.
+  template <typename Visit>
+  void ForEachWindow(const char* text, int32_t length, Visit visit) const {
+    if (length < 3) return;
+    const int bits = value_bits_;
+    const uint32_t mask = (uint32_t{1} << (3 * bits)) - 1;
+    uint32_t window =
+        dense_[static_cast<uint8_t>(text[0])] << bits | dense_[static_cast<uint8_t>(text[1])];
+    for (int32_t i = 0; i + 2 < length; ++i) {
+      window = (window << bits | dense_[static_cast<uint8_t>(text[i + 2])]) & mask;
+      visit(i, window);
+    }
+  }
+
+  // The stretches of both texts that go into the joined string, and its length. A run of three
+  // or more units has three or more bytes, and each of its bytes but the last two starts a
+  // window of three bytes that stands in the other text as well: the q-gram lemma (Jokinen and
+  // Ukkonen, 1991). A byte that no such window covers lies in no run and is no unit start where
+  // a run stands, so it decides nothing; and a run of either text, an earlier occurrence of it
+  // included, lies within the windows it is made of. Only where every byte is a unit can a text
+  // be cut at any byte: there the stretches of bytes that some common window covers go in, each
+  // followed by a separator, and a stretch between them of at least kShortestCut bytes stays
+  // out. With lead bytes the texts go in whole. False when no window is common: nothing is
+  // covered.
+  bool FindStretches() {
+    for (int byte = 0; byte < 256; ++byte) {
+      dense_[byte] = symbols_[byte] >= 2 ? static_cast<uint32_t>(symbols_[byte] - 2) : 0;
+    }
+    while ((int32_t{1} << value_bits_) < alphabet_ - 2) ++value_bits_;
+    // Two sets of 2^(3 * value_bits_) bits: the filter runs where they take at most the texts'
+    // own bytes, and its passes over the texts find them in the caches.
+    const bool filter = (int64_t{1} << (3 * value_bits_)) <= 8 * (static_cast<int64_t>(la_) + lb_);
+    if (filter) {
+      WindowSet in_second(value_bits_);
+      ForEachWindow(b_, lb_, [&](int32_t, uint32_t window) { in_second.Add(window); });
+      if (lead_bytes_) {
+        bool common = false;
+        ForEachWindow(a_, la_,
+                      [&](int32_t, uint32_t window) { common = common || in_second.Has(window); });
+        if (!common) return false;
+      } else {
+        WindowSet in_first(value_bits_);
+        KeepCommon(a_, la_, in_second, &in_first, stretches_[0]);
+        if (stretches_[0].Empty()) return false;
+        KeepCommon(b_, lb_, in_first, nullptr, stretches_[1]);
+      }
+    }
+    for (int side = 0; side < 2; ++side) {
+      if (stretches_[side].Empty()) stretches_[side].Push(Stretch{0, side == 0 ? la_ : lb_});
+    }
+    n_ = 0;
+    for (int side = 0; side < 2; ++side) {
+      for (int32_t k = 0; k < stretches_[side].Size(); ++k) n_ += stretches_[side].At(k).length + 1;
+      if (side == 0) split_ = n_ - 1;
+    }
+    stretch_count_ = stretches_[0].Size() + stretches_[1].Size();
+    return true;
+  }
+
+  // Pushes onto stretches the stretches of text that windows found in other cover, apart by at
+  // least kShortestCut bytes; adds every window of text to own, if given.
+  void KeepCommon(const char* text, int32_t length, const WindowSet& other, WindowSet* own,
+                  ChunkedStack<Stretch>& stretches) const {
+    int32_t start = -1;
+    int32_t end = -1;
+    ForEachWindow(text, length, [&](int32_t i, uint32_t window) {
+      if (own != nullptr) own->Add(window);
+      if (!other.Has(window)) return;
+      if (start < 0 || i - end >= kShortestCut) {
+        if (start >= 0) stretches.Push(Stretch{start, end - start});
+        start = i;
+      }
+      end = i + 3;
+    });
+    if (start >= 0) stretches.Push(Stretch{start, end - start});
+  }
+
   // Where the texts lie in the joined string, and what each position is; the passes work on a
   // copy of it and on raw views of the arrays.
   struct Layout {
-    int32_t first_length;  // the separator's position
+    int32_t first_length;  // the position of the first text's last separator
     int32_t end;           // the end's position
+    int32_t ends;          // the separators and the end, which sort first: ranks 0 to ends - 1
     bool lead_bytes;
     const Cell* cells;
 
@@ -244,9 +377,10 @@ class Engine {
     // The end of the text that holds g: the global position of its separator or end.
     int32_t TextEnd(int32_t g) const { return InFirst(g) ? first_length : end; }
     // Text index 0 for the first text, 1 for the second, -1 for a position that starts no
-    // unit. Without lead bytes every byte starts a unit and the boundary bits are not set.
-    int Side(int32_t g) const {
-      if (g == first_length || g == end) return -1;
+    // unit; r is g's rank. Without lead bytes every byte starts a unit and the boundary bits
+    // are not set.
+    int Side(int32_t g, int32_t r) const {
+      if (r < ends) return -1;
       if (lead_bytes && (cells[g] & kBoundaryBit) == 0) return -1;
       return InFirst(g) ? 0 : 1;
     }
@@ -258,34 +392,21 @@ class Engine {
       return l;
     }
   };
-  Layout MakeLayout() const { return Layout{la_, n_ - 1, lead_bytes_, cells_.data()}; }
+  Layout MakeLayout() const {
+    return Layout{split_, n_ - 1, stretch_count_, lead_bytes_, cells_.data()};
+  }
 
   // The suffix array, and the permuted LCP array in the cells; the joined string lives only
   // while they are built.
   void BuildIndex() {
-    // The symbols of the joined string: the byte values that occur, in their order, as 2, 3, ...
-    // above the end 0 and the separator 1. Equal bytes stay equal and the order stays, so the
-    // suffix order and the LCPs are those of the bytes.
-    bool occurs[256] = {};
-    for (int32_t i = 0; i < la_; ++i) occurs[static_cast<uint8_t>(a_[i])] = true;
-    for (int32_t i = 0; i < lb_; ++i) occurs[static_cast<uint8_t>(b_[i])] = true;
-    uint16_t symbols[256] = {};
-    int32_t alphabet = 2;
-    for (int byte = 0; byte < 256; ++byte) {
-      if (occurs[byte]) symbols[byte] = static_cast<uint16_t>(alphabet++);
-    }
-    // Any byte from 0x80 up is a lead byte of a scheme with multi-byte units.
-    lead_bytes_ =
-        scheme_.HasMultiByteUnits() && std::find(occurs + 0x80, occurs + 256, true) != occurs + 256;
-
     sa_ = BlockArray<int32_t>(static_cast<std::size_t>(n_));
     cells_ = BlockArray<Cell>(static_cast<std::size_t>(n_));
-    if (alphabet <= kNarrowAlphabet) {
-      BuildIndexOver<uint8_t>(symbols, alphabet);
+    if (alphabet_ <= kNarrowAlphabet) {
+      BuildIndexOver<uint8_t>();
     } else {
-      BuildIndexOver<uint16_t>(symbols, alphabet);
+      BuildIndexOver<uint16_t>();
     }
-    if (lead_bytes_) {
+    if (lead_bytes_) {  // the texts are whole: A 1 B 0
       Mark(0, a_, la_);
       cells_[la_] |= kBoundaryBit;
       Mark(la_ + 1, b_, lb_);
@@ -294,17 +415,21 @@ class Engine {
   }
 
   template <typename Symbol>
-  void BuildIndexOver(const uint16_t* symbols, int32_t alphabet) {
+  void BuildIndexOver() {
     BlockArray<Symbol> joined(static_cast<std::size_t>(n_));
-    for (int32_t i = 0; i < la_; ++i) {
-      joined[i] = static_cast<Symbol>(symbols[static_cast<uint8_t>(a_[i])]);
-    }
-    joined[la_] = 1;
-    for (int32_t i = 0; i < lb_; ++i) {
-      joined[la_ + 1 + i] = static_cast<Symbol>(symbols[static_cast<uint8_t>(b_[i])]);
+    int32_t g = 0;
+    for (int side = 0; side < 2; ++side) {
+      const char* text = side == 0 ? a_ : b_;
+      for (int32_t k = 0; k < stretches_[side].Size(); ++k) {
+        const Stretch stretch = stretches_[side].At(k);
+        for (int32_t i = stretch.start; i < stretch.start + stretch.length; ++i) {
+          joined[g++] = static_cast<Symbol>(symbols_[static_cast<uint8_t>(text[i])]);
+        }
+        joined[g++] = 1;
+      }
     }
     joined[n_ - 1] = 0;
-    BuildSuffixArray(joined.data(), n_, alphabet, sa_.data());
+    BuildSuffixArray(joined.data(), n_, alphabet_, sa_.data());
     BuildPermutedLcp(joined.data(), n_, sa_.data(), reinterpret_cast<int32_t*>(cells_.data()));
   }
 
@@ -378,7 +503,7 @@ class Engine {
           while (!whole[side].Empty() && whole[side].Top() > l) whole[side].Pop();
         }
       }
-      const int side = at.Side(g);
+      const int side = at.Side(g, r);
       if (side < 0) {
         cells[g] = cell & kBoundaryBit;
         continue;
@@ -422,7 +547,7 @@ class Engine {
     for (int32_t r = 0; r < n; ++r) lcp[r] = static_cast<int32_t>(cells[sa[r]] & kValueMask);
     for (int32_t r = 0; r < n; ++r) {
       const int32_t g = sa[r];
-      const int side = at.Side(g);
+      const int side = at.Side(g, r);
       if (side < 0) {
         cells[g] &= kBoundaryBit;
         continue;
@@ -430,8 +555,8 @@ class Engine {
       const int other = 1 - side;
       const char* run = Bytes(g);
       int32_t best = 0;
-      auto consider = [&](int32_t h, int32_t common) {
-        if (at.Side(h) != other) return;
+      auto consider = [&](int32_t h, int32_t rank, int32_t common) {
+        if (at.Side(h, rank) != other) return;
         const int32_t t = at.Aligned(h, common);
         if (t > best && HoldsMinimumUnits(run, t, scheme_)) best = t;
       };
@@ -439,13 +564,13 @@ class Engine {
       for (int32_t k = r; k > 0; --k) {
         if (lcp[k] < common) common = lcp[k];
         if (common <= best || common < kMinimumRunUnits) break;
-        consider(sa[k - 1], common);
+        consider(sa[k - 1], k - 1, common);
       }
       common = kInfinite;
       for (int32_t k = r + 1; k < n; ++k) {
         if (lcp[k] < common) common = lcp[k];
         if (common <= best || common < kMinimumRunUnits) break;
-        consider(sa[k], common);
+        consider(sa[k], k, common);
       }
       cells[g] = (cells[g] & kBoundaryBit) | static_cast<Cell>(best);
     }
@@ -495,7 +620,7 @@ class Engine {
       if (r >= ahead_limit) Prefetch(cells + sa[r - kPrefetchDistance]);
       const int32_t l_here = lcp[r];
       const int32_t g = sa[r];
-      const int side = at.Side(g);
+      const int side = at.Side(g, r);
       if (side >= 0) {
         const int other = 1 - side;
         if (last[other] >= 0 && complete) {
@@ -522,8 +647,7 @@ class Engine {
 
   // Flags the union of the stretches [p, p + M(p)) that hold at least three units.
   static void Sweep(const char* text, int32_t length, const Cell* match, const UnitScheme& scheme,
-                    ByteBuffer& flags) {
-    unsigned char* out = flags.Data();
+                    unsigned char* out) {
     int32_t reach = 0;
     if (!scheme.HasMultiByteUnits()) {
       // Every byte a unit: three bytes are three units. Without branches, since which positions
@@ -548,7 +672,14 @@ class Engine {
   const char* b_;
   int32_t la_;
   int32_t lb_;
-  int32_t n_;
+  int32_t n_ = 0;      // the joined string's length
+  int32_t split_ = 0;  // the position of the first text's last separator
+  uint16_t symbols_[256] = {};
+  int32_t alphabet_ = 2;
+  uint32_t dense_[256] = {};  // the byte values numbered from 0, for the windows
+  int value_bits_ = 1;
+  ChunkedStack<Stretch> stretches_[2] = {ChunkedStack<Stretch>(la_), ChunkedStack<Stretch>(lb_)};
+  int32_t stretch_count_ = 0;
   bool lead_bytes_ = false;
   bool broken_ = false;  // a broken UTF-8 sequence inside either text: M(p) by scanning
   BlockArray<int32_t> sa_;

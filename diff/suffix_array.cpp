@@ -241,8 +241,9 @@ void BuildPermutedLcpOf(const Symbol* text, int32_t n, const int32_t* sa, int32_
       plcp[i] = 0;
       continue;
     }
-    // The unique 0 at the end stops every comparison before it could run past the text.
-    while (text[i + h] == text[j + h]) ++h;
+    // A common prefix ends at a separator 1; the unique 0 at the end stops every comparison
+    // before it could run past the text.
+    while (text[i + h] == text[j + h] && text[i + h] > 1) ++h;
     plcp[i] = h;
     if (h > 0) --h;
   }

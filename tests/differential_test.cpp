@@ -284,6 +284,54 @@ TEST(DifferentialTest, TextsOfMostByteValuesMatchAQuadraticCheck) {
   }
 }
 
+TEST(DifferentialTest, TextsWithStretchesOfTheirOwnMatchAQuadraticCheck) {
+  // Shared stretches (random over "abc", or copied from the other text) between stretches of
+  // letters the other text never uses, of 1 to 40 bytes: the engine leaves the long ones out of
+  // its index and keeps the short ones.
+  std::mt19937 random(29);
+  auto stretch = [&](const char* letters, int length) {
+    std::string out;
+    const std::size_t count = std::strlen(letters);
+    for (int i = 0; i < length; ++i) out += letters[random() % count];
+    return out;
+  };
+  auto text = [&](const char* own, const std::string& other) {
+    std::string out;
+    while (out.size() < 300) {
+      switch (random() % 3) {
+        case 0:
+          out += stretch("abc", 1 + static_cast<int>(random() % 30));
+          break;
+        case 1:
+          if (!other.empty()) out += other.substr(random() % other.size(), 3 + random() % 30);
+          break;
+        default:
+          out += stretch(own, 1 + static_cast<int>(random() % 40));
+          break;
+      }
+    }
+    return out;
+  };
+  for (int round = 0; round < 200; ++round) {
+    const std::string first = text("WXYZ", "");
+    const std::string second = text("5678", first);
+    for (const UnitScheme& scheme : {Latin1252(), Tool()}) {
+      const Coverage got = ComputeCoverage(first.c_str(), second.c_str(), scheme);
+      auto show = [](const std::vector<uint8_t>& flags) {
+        std::string out;
+        for (uint8_t flag : flags) out += flag != 0 ? '#' : '.';
+        return out;
+      };
+      ASSERT_EQ(Flags(got.first, static_cast<int32_t>(first.size())),
+                show(CoveredByBytes(first, second)))
+          << "round " << round << ": " << first << " / " << second;
+      ASSERT_EQ(Flags(got.second, static_cast<int32_t>(second.size())),
+                show(CoveredByBytes(second, first)))
+          << "round " << round << ": " << first << " / " << second;
+    }
+  }
+}
+
 // A straightforward engine over byte offsets, into which one fault at a time can be seeded.
 enum class Fault { kNone, kMatchAtTrailBytes, kLongestRunOnly, kLoneLeadIsOwnCharacter };
 

@@ -36,7 +36,8 @@ void ExpectSortedLikeDirectSortAs(const std::vector<uint16_t>& wide, int32_t alp
     int32_t h = 0;
     const int32_t a = sa[static_cast<std::size_t>(r - 1)], b = sa[static_cast<std::size_t>(r)];
     while (a + h < n && b + h < n &&
-           text[static_cast<std::size_t>(a + h)] == text[static_cast<std::size_t>(b + h)]) {
+           text[static_cast<std::size_t>(a + h)] == text[static_cast<std::size_t>(b + h)] &&
+           text[static_cast<std::size_t>(a + h)] != 1) {
       ++h;
     }
     ASSERT_EQ(lcp[static_cast<std::size_t>(r)], h) << name << " rank " << r;
