@@ -603,9 +603,10 @@ class Engine {
         if (top.position < position) break;
         entries.Pop();
         const int32_t below = top.below;
-        if (static_cast<int32_t>(cells[top.position] & kValueMask) <= (below > l ? below : l)) {
-          cells[top.position] &= kBoundaryBit;
-        }
+        // Written either way: which entries keep their M(p) follows no pattern.
+        const Cell cell = cells[top.position];
+        const bool first = static_cast<int32_t>(cell & kValueMask) > (below > l ? below : l);
+        cells[top.position] = first ? cell : cell & kBoundaryBit;
         if (l > below) l = below;
       }
       return l;

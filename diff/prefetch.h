@@ -26,4 +26,14 @@ inline void Prefetch(const T* address) {
 #endif
 }
 
+// The same for memory the scan is about to write.
+template <typename T>
+inline void PrefetchForWrite(T* address) {
+#if defined(__GNUC__)
+  __builtin_prefetch(address, 1);
+#else
+  (void)address;
+#endif
+}
+
 }  // namespace dorvane

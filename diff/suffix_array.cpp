@@ -6,6 +6,9 @@
 // scans also prefetch the symbol they will need a few steps ahead.
 #include "diff/suffix_array.h"
 
+#include <bit>
+#include <cstring>
+
 #include "core/block_array.h"
 #include "diff/prefetch.h"
 
@@ -76,17 +79,13 @@ class Sais {
     int32_t name = 0;
     int32_t prev = -1;
     for (int32_t i = 0; i < n1; ++i) {
-      if (prefetch && i < n1 - kPrefetchDistance) Prefetch(s_ + sa_[i + kPrefetchDistance]);
-      const int32_t pos = sa_[i];
-      bool differs = false;
-      for (int32_t d = 0; d < n; ++d) {
-        if (prev == -1 || s_[pos + d] != s_[prev + d]) {
-          differs = true;
-          break;
-        }
-        if (d > 0 && (IsLms(pos + d) || IsLms(prev + d))) break;
+      if (prefetch && i < n1 - kPrefetchDistance) {
+        const int32_t ahead = sa_[i + kPrefetchDistance];
+        Prefetch(s_ + ahead);
+        PrefetchForWrite(sa_ + n1 + ahead / 2);
       }
-      if (differs) {
+      const int32_t pos = sa_[i];
+      if (prev < 0 || !SameLmsSubstring(pos, prev)) {
         ++name;
         prev = pos;
       }
@@ -129,6 +128,36 @@ class Sais {
   }
 
  private:
+  // Whether the LMS substrings at the LMS positions a and b are equal: the same packed symbols
+  // (types included) up to and including the next LMS position. Over 8-bit symbols the first
+  // eight are compared as one word, which holds the whole substring most of the time.
+  bool SameLmsSubstring(int32_t a, int32_t b) const {
+    if constexpr (sizeof(Symbol) == 1) {
+      if (a <= n_ - 8 && b <= n_ - 8) {
+        uint64_t x = 0;
+        uint64_t y = 0;
+        std::memcpy(&x, s_ + a, sizeof x);
+        std::memcpy(&y, s_ + b, sizeof y);
+        // Little-endian: byte d of the word is symbol a + d. It is an LMS position when its
+        // type bit is set and that of byte d - 1 is not; byte 0 is a itself.
+        if (std::endian::native == std::endian::little) {
+          const uint64_t types = x & 0x0101010101010101u;
+          const uint64_t lms = types & ~(types << 8) & ~uint64_t{0xFF};
+          if (lms != 0) {
+            const int through = std::countr_zero(lms) + 8;  // the bits of bytes 0 to that one
+            const uint64_t mask = through >= 64 ? ~uint64_t{0} : (uint64_t{1} << through) - 1;
+            return ((x ^ y) & mask) == 0;
+          }
+          if (x != y) return false;
+        }
+      }
+    }
+    for (int32_t d = 0; d < n_; ++d) {
+      if (s_[a + d] != s_[b + d]) return false;
+      if (d > 0 && (IsLms(a + d) || IsLms(b + d))) return true;
+    }
+    return true;
+  }
   int32_t Sym(int32_t i) const { return static_cast<int32_t>(s_[i] >> 1); }
   // Branch-free: i = 0 compares the first symbol with itself and so is never LMS.
   int32_t IsLms(int32_t i) const {
