@@ -108,6 +108,48 @@ constexpr Cell kValueMask = kBoundaryBit - 1;
 // string takes one byte a position: the suffix array's construction keeps a type bit beside each
 // symbol. Text as people write it uses far fewer byte values; more take two bytes a position.
 constexpr int32_t kNarrowAlphabet = 128;
+// The most symbols for which it takes two bytes a position.
+constexpr int32_t kWideAlphabet = 32768;
+// The keys of the units of a double-byte scheme: a byte alone, or a lead byte and the byte after
+// it (UnitKey).
+constexpr int32_t kUnitKeys = 256 + 256 * 256;
+
+// The symbols given to the units of the texts, 2, 3, ... in the order they first occur, in an
+// open-addressing table (linear probing) of at least twice as many slots as there can be units:
+// each slot holds a key (17 bits) and its symbol (15 bits), or kEmpty.
+class UnitNumbers {
+ public:
+  explicit UnitNumbers(int32_t most_units)
+      : slots_(SlotsFor(most_units < kUnitKeys ? most_units : kUnitKeys)),
+        mask_(static_cast<uint32_t>(slots_.size() - 1)) {
+    slots_.Fill(kEmpty);
+  }
+
+  // The symbol of key, given the next symbol, next, if it is new; 0 when the symbols are used up.
+  uint16_t Find(int32_t key, int32_t& next) {
+    const auto k = static_cast<uint32_t>(key);
+    for (uint32_t slot = (k * 2654435761u) >> 8 & mask_;; slot = (slot + 1) & mask_) {
+      const uint32_t entry = slots_[slot];
+      if (entry >> 15 == k) return static_cast<uint16_t>(entry & 0x7FFF);
+      if (entry == kEmpty) {
+        if (next == kWideAlphabet) return 0;
+        slots_[slot] = k << 15 | static_cast<uint32_t>(next);
+        return static_cast<uint16_t>(next++);
+      }
+    }
+  }
+
+ private:
+  static constexpr uint32_t kEmpty = 0xFFFFFFFF;  // no key is 2^17 - 1
+  static std::size_t SlotsFor(int32_t units) {
+    std::size_t slots = 16;
+    while (slots < 2 * static_cast<std::size_t>(units)) slots *= 2;
+    return slots;
+  }
+
+  BlockArray<uint32_t> slots_;
+  uint32_t mask_;
+};
 
 // A stack of the walks (the backward walk's pending unit starts, the forward walk's whole
 // suffixes) holds its entries in chunks of this many (from the heap), taken as it grows, and a
@@ -238,6 +280,7 @@ class Engine {
     if (!FindStretches()) return coverage;  // no window of three bytes in common
     broken_ =
         HasBrokenSequenceInside(a_, la_, scheme_) || HasBrokenSequenceInside(b_, lb_, scheme_);
+    if (lead_bytes_ && !broken_) units_ = MapUnits();
     BuildIndex();
     lcp_ = BlockArray<int32_t>(static_cast<std::size_t>(n_));
     if (broken_) {
@@ -248,6 +291,11 @@ class Engine {
     MatchBackwardAndDecide();
     sa_.Reset();
     lcp_.Reset();
+    if (units_) {
+      SweepUnits(a_, la_, cells_.data(), coverage.first.Data());
+      SweepUnits(b_, lb_, cells_.data() + split_ + 1, coverage.second.Data());
+      return coverage;
+    }
     // Without a lead byte in either text every byte is a unit, whatever the scheme.
     const UnitScheme bytes = UnitScheme::SingleByte(scheme_.code_page());
     const UnitScheme& units = lead_bytes_ ? scheme_ : bytes;
@@ -346,6 +394,75 @@ class Engine {
     return true;
   }
 
+  // The key of a unit of a double-byte scheme: its byte, or 256 and its two bytes.
+  static int32_t UnitKey(const char* unit, int32_t length) {
+    const auto first = static_cast<uint8_t>(unit[0]);
+    if (length == 1) return first;
+    return 256 + (first << 8 | static_cast<uint8_t>(unit[1]));
+  }
+
+  // Where the units of a double-byte scheme are decided by the bytes they are made of, each unit
+  // can go into the joined string as one symbol, and the engine then works on units as it works
+  // on bytes where every byte is a unit: a common prefix of whole symbols is a common prefix of
+  // whole units in both texts, M(p) and L(p) count units, and a run of three symbols is a run of
+  // three units. L(p) in units decides as L(p) in bytes does, since M(p) ends at a boundary and
+  // a byte common beyond the last whole unit is a lead byte alone. Fewer suffixes to sort: one
+  // per unit. Any symbols do that tell the units apart: they are numbered as they first occur.
+  // True when the joined string holds units: the texts use at most kWideAlphabet - 2 distinct
+  // units and neither ends in a lead byte alone, whose bytes the other text can hold as the first
+  // of a unit of two.
+  bool MapUnits() {
+    if (scheme_.kind() == UnitSchemeKind::kUtf8) return false;
+    BlockArray<uint16_t> joined(static_cast<std::size_t>(la_) + lb_ + 2);
+    UnitNumbers numbers(la_ + lb_);
+    int32_t g = 0;
+    int32_t split = 0;
+    int32_t alphabet = 2;
+    for (int side = 0; side < 2; ++side) {
+      const char* text = side == 0 ? a_ : b_;
+      const int32_t length = side == 0 ? la_ : lb_;
+      int32_t unit = 1;
+      for (int32_t i = 0; i < length; i += unit) {
+        unit = scheme_.UnitLength(text, i, length);
+        const uint16_t symbol = numbers.Find(UnitKey(text + i, unit), alphabet);
+        if (symbol == 0) return false;  // more than kWideAlphabet - 2 units
+        joined[g++] = symbol;
+      }
+      if (unit == 1 && scheme_.NominalLength(static_cast<uint8_t>(text[length - 1])) > 1) {
+        return false;
+      }
+      if (side == 0) split = g;
+      joined[g++] = 1;
+    }
+    joined[g - 1] = 0;
+    split_ = split;
+    unit_string_ = std::move(joined);
+    alphabet_ = alphabet;
+    n_ = g;
+    lead_bytes_ = false;  // every symbol is a unit
+    stretches_[0].Pop();
+    stretches_[1].Pop();
+    stretches_[0].Push(Stretch{0, split_});
+    stretches_[1].Push(Stretch{0, n_ - split_ - 2});
+    return true;
+  }
+
+  // Flags the bytes of the units in the union of the stretches [p, p + M(p)) of at least three
+  // units, where p and M(p) count units.
+  void SweepUnits(const char* text, int32_t length, const Cell* match, unsigned char* out) const {
+    int32_t reach = 0;
+    int32_t unit = 0;
+    for (int32_t i = 0; i < length; ++unit) {
+      const auto m = static_cast<int32_t>(match[unit] & kValueMask);
+      const int32_t end = m >= kMinimumRunUnits ? unit + m : 0;
+      reach = end > reach ? end : reach;
+      const unsigned char flag = unit < reach ? 1 : 0;
+      const int32_t bytes = scheme_.UnitLength(text, i, length);
+      for (int32_t k = 0; k < bytes; ++k) out[i + k] = flag;
+      i += bytes;
+    }
+  }
+
   // Pushes onto stretches the stretches of text that windows found in other cover, apart by at
   // least kShortestCut bytes; adds every window of text to own, if given.
   void KeepCommon(const char* text, int32_t length, const WindowSet& other, WindowSet* own,
@@ -401,7 +518,12 @@ class Engine {
   void BuildIndex() {
     sa_ = BlockArray<int32_t>(static_cast<std::size_t>(n_));
     cells_ = BlockArray<Cell>(static_cast<std::size_t>(n_));
-    if (alphabet_ <= kNarrowAlphabet) {
+    if (units_) {
+      BuildSuffixArray(unit_string_.data(), n_, alphabet_, sa_.data());
+      BuildPermutedLcp(unit_string_.data(), n_, sa_.data(),
+                       reinterpret_cast<int32_t*>(cells_.data()));
+      unit_string_.Reset();
+    } else if (alphabet_ <= kNarrowAlphabet) {
       BuildIndexOver<uint8_t>();
     } else {
       BuildIndexOver<uint16_t>();
@@ -682,6 +804,8 @@ class Engine {
   ChunkedStack<Stretch> stretches_[2] = {ChunkedStack<Stretch>(la_), ChunkedStack<Stretch>(lb_)};
   int32_t stretch_count_ = 0;
   bool lead_bytes_ = false;
+  bool units_ = false;                // the joined string holds a symbol a unit (MapUnits)
+  BlockArray<uint16_t> unit_string_;  // that string, until the index is built
   bool broken_ = false;  // a broken UTF-8 sequence inside either text: M(p) by scanning
   BlockArray<int32_t> sa_;
   BlockArray<int32_t> lcp_;
