@@ -110,44 +110,45 @@ constexpr Cell kValueMask = kBoundaryBit - 1;
 constexpr int32_t kNarrowAlphabet = 128;
 // The most symbols for which it takes two bytes a position.
 constexpr int32_t kWideAlphabet = 32768;
-// The keys of the units of a double-byte scheme: a byte alone, or a lead byte and the byte after
-// it (UnitKey).
-constexpr int32_t kUnitKeys = 256 + 256 * 256;
-
 // The symbols given to the units of the texts, 2, 3, ... in the order they first occur, in an
-// open-addressing table (linear probing) of at least twice as many slots as there can be units:
-// each slot holds a key (17 bits) and its symbol (15 bits), or kEmpty.
+// open-addressing table (linear probing) keyed by the unit's bytes (UnitKey). Its slots number
+// at least twice the units it can hold, which are at most kWideAlphabet - 2.
 class UnitNumbers {
  public:
   explicit UnitNumbers(int32_t most_units)
-      : slots_(SlotsFor(most_units < kUnitKeys ? most_units : kUnitKeys)),
+      : slots_(SlotsFor(most_units < kWideAlphabet ? most_units : kWideAlphabet)),
         mask_(static_cast<uint32_t>(slots_.size() - 1)) {
-    slots_.Fill(kEmpty);
+    slots_.Fill(Slot{kEmpty, 0});
   }
 
   // The symbol of key, given the next symbol, next, if it is new; 0 when the symbols are used up.
-  uint16_t Find(int32_t key, int32_t& next) {
-    const auto k = static_cast<uint32_t>(key);
-    for (uint32_t slot = (k * 2654435761u) >> 8 & mask_;; slot = (slot + 1) & mask_) {
-      const uint32_t entry = slots_[slot];
-      if (entry >> 15 == k) return static_cast<uint16_t>(entry & 0x7FFF);
-      if (entry == kEmpty) {
+  uint16_t Find(uint32_t key, int32_t& next) {
+    for (uint32_t slot = (key * 2654435761u) >> 12 & mask_;; slot = (slot + 1) & mask_) {
+      Slot& entry = slots_[slot];
+      if (entry.key == key) return entry.symbol;
+      if (entry.key == kEmpty) {
         if (next == kWideAlphabet) return 0;
-        slots_[slot] = k << 15 | static_cast<uint32_t>(next);
+        entry = Slot{key, static_cast<uint16_t>(next)};
         return static_cast<uint16_t>(next++);
       }
     }
   }
 
  private:
-  static constexpr uint32_t kEmpty = 0xFFFFFFFF;  // no key is 2^17 - 1
+  struct Slot {
+    uint32_t key;
+    uint16_t symbol;
+  };
+  // No unit has these bytes: 0xFF is a unit alone in UTF-8, and a unit of two bytes leaves two
+  // bytes of the key 0.
+  static constexpr uint32_t kEmpty = 0xFFFFFFFF;
   static std::size_t SlotsFor(int32_t units) {
     std::size_t slots = 16;
     while (slots < 2 * static_cast<std::size_t>(units)) slots *= 2;
     return slots;
   }
 
-  BlockArray<uint32_t> slots_;
+  BlockArray<Slot> slots_;
   uint32_t mask_;
 };
 
@@ -394,25 +395,27 @@ class Engine {
     return true;
   }
 
-  // The key of a unit of a double-byte scheme: its byte, or 256 and its two bytes.
-  static int32_t UnitKey(const char* unit, int32_t length) {
-    const auto first = static_cast<uint8_t>(unit[0]);
-    if (length == 1) return first;
-    return 256 + (first << 8 | static_cast<uint8_t>(unit[1]));
+  // The key of a unit: its bytes, the first highest. Where the units are decided by their bytes,
+  // the first byte tells the unit's length, so no two units have one key.
+  static uint32_t UnitKey(const char* unit, int32_t length) {
+    uint32_t key = 0;
+    for (int32_t k = 0; k < 4; ++k) {
+      key = key << 8 | (k < length ? static_cast<uint8_t>(unit[k]) : 0u);
+    }
+    return key;
   }
 
-  // Where the units of a double-byte scheme are decided by the bytes they are made of, each unit
-  // can go into the joined string as one symbol, and the engine then works on units as it works
-  // on bytes where every byte is a unit: a common prefix of whole symbols is a common prefix of
-  // whole units in both texts, M(p) and L(p) count units, and a run of three symbols is a run of
-  // three units. L(p) in units decides as L(p) in bytes does, since M(p) ends at a boundary and
-  // a byte common beyond the last whole unit is a lead byte alone. Fewer suffixes to sort: one
-  // per unit. Any symbols do that tell the units apart: they are numbered as they first occur.
-  // True when the joined string holds units: the texts use at most kWideAlphabet - 2 distinct
-  // units and neither ends in a lead byte alone, whose bytes the other text can hold as the first
-  // of a unit of two.
+  // Where the units are decided by the bytes they are made of (a double-byte scheme, or UTF-8
+  // without a broken sequence inside), each unit can go into the joined string as one symbol, and
+  // the engine then works on units as it works on bytes where every byte is a unit: a common prefix
+  // of whole symbols is a common prefix of whole units in both texts, M(p) and L(p) count units,
+  // and a run of three symbols is a run of three units. L(p) in units decides as L(p) in bytes
+  // does, since M(p) ends at a boundary and a byte common beyond the last whole unit is a lead byte
+  // alone. Fewer suffixes to sort: one per unit. Any symbols do that tell the units apart: they are
+  // numbered as they first occur. True when the joined string holds units: the texts use at most
+  // kWideAlphabet - 2 distinct units and neither ends in a lead byte alone, whose bytes the other
+  // text can hold as the first of a unit of two.
   bool MapUnits() {
-    if (scheme_.kind() == UnitSchemeKind::kUtf8) return false;
     BlockArray<uint16_t> joined(static_cast<std::size_t>(la_) + lb_ + 2);
     UnitNumbers numbers(la_ + lb_);
     int32_t g = 0;
