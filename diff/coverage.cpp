@@ -44,12 +44,15 @@
 // then holds the stretches that do, each followed by a separator 1 (the last by the end 0). A
 // common prefix ends at a separator, and the separators and the end sort first.
 //
-// Storage: the joined string (one byte a position, two for texts of more than 126 byte values)
-// lives only while the suffix array and the permuted LCP array are built. Then three arrays of
-// 32-bit entries per position: the suffix array, the LCP array in suffix order, and the cells
-// (see Cell) that hold the permuted LCP array until the forward walk, M(p) in text order after
-// it, and the boundary bits. The backward walk's stacks grow with their depth into the room of
-// the pages of the first two that it gives back as it goes. That is kEngineBytesPerInputByte.
+// Where lead bytes occur and the units are decided by their bytes, the joined string holds one
+// symbol per unit instead of one per byte (MapUnits), and all the above counts units.
+//
+// Storage: the joined string (one byte a position, two for texts of more than 126 byte values
+// and for units) lives only while the suffix array and the permuted LCP array are built. Then three
+// arrays of 32-bit entries per position: the suffix array, the LCP array in suffix order, and the
+// cells (see Cell) that hold the permuted LCP array until the forward walk, M(p) in text order
+// after it, and the boundary bits. The backward walk's stacks grow with their depth into the room
+// of the pages of the first two that it gives back as it goes. That is kEngineBytesPerInputByte.
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -110,6 +113,7 @@ constexpr Cell kValueMask = kBoundaryBit - 1;
 constexpr int32_t kNarrowAlphabet = 128;
 // The most symbols for which it takes two bytes a position.
 constexpr int32_t kWideAlphabet = 32768;
+
 // The symbols given to the units of the texts, 2, 3, ... in the order they first occur, in an
 // open-addressing table (linear probing) keyed by the unit's bytes (UnitKey). Its slots number
 // at least twice the units it can hold, which are at most kWideAlphabet - 2.
@@ -139,8 +143,8 @@ class UnitNumbers {
     uint32_t key;
     uint16_t symbol;
   };
-  // No unit has these bytes: 0xFF is a unit alone in UTF-8, and a unit of two bytes leaves two
-  // bytes of the key 0.
+  // No unit's key: a unit of four bytes is UTF-8, whose lead byte is never 0xFF, and a shorter
+  // unit leaves the key's last byte 0.
   static constexpr uint32_t kEmpty = 0xFFFFFFFF;
   static std::size_t SlotsFor(int32_t units) {
     std::size_t slots = 16;
@@ -271,14 +275,9 @@ class Engine {
       : scheme_(scheme), a_(a), b_(b), la_(a_length), lb_(b_length) {}
 
   Coverage Run() {
-    Coverage coverage;
-    coverage.first = ByteBuffer::New(la_);
-    coverage.second = ByteBuffer::New(lb_);
-    Clear(coverage.first);
-    Clear(coverage.second);
-    if (la_ == 0 || lb_ == 0) return coverage;
+    if (la_ == 0 || lb_ == 0) return Uncovered();
     MapSymbols();
-    if (!FindStretches()) return coverage;  // no window of three bytes in common
+    if (!FindStretches()) return Uncovered();  // no window of three bytes in common
     broken_ =
         HasBrokenSequenceInside(a_, la_, scheme_) || HasBrokenSequenceInside(b_, lb_, scheme_);
     if (lead_bytes_ && !broken_) units_ = MapUnits();
@@ -292,6 +291,7 @@ class Engine {
     MatchBackwardAndDecide();
     sa_.Reset();
     lcp_.Reset();
+    Coverage coverage = Uncovered();  // allocated only now, past the peak
     if (units_) {
       SweepUnits(a_, la_, cells_.data(), coverage.first.Data());
       SweepUnits(b_, lb_, cells_.data() + split_ + 1, coverage.second.Data());
@@ -315,8 +315,17 @@ class Engine {
   }
 
  private:
-  static void Clear(ByteBuffer& flags) {
-    if (!flags.IsNone()) std::memset(flags.Data(), 0, static_cast<std::size_t>(flags.Length()));
+  // Nothing covered in either text.
+  Coverage Uncovered() const {
+    Coverage coverage;
+    coverage.first = ByteBuffer::New(la_);
+    coverage.second = ByteBuffer::New(lb_);
+    for (ByteBuffer* flags : {&coverage.first, &coverage.second}) {
+      if (!flags->IsNone()) {
+        std::memset(flags->Data(), 0, static_cast<std::size_t>(flags->Length()));
+      }
+    }
+    return coverage;
   }
 
   // The symbols of the joined string: the byte values that occur, in their order, as 2, 3, ...
