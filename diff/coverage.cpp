@@ -115,7 +115,7 @@ constexpr int32_t kNarrowAlphabet = 128;
 constexpr int32_t kWideAlphabet = 32768;
 
 // The symbols given to the units of the texts, 2, 3, ... in the order they first occur, in an
-// open-addressing table (linear probing) keyed by the unit's bytes (UnitKey). Its slots number
+// open-addressing table (linear probing) keyed by the unit's bytes (ForEachUnit). Its slots number
 // at least twice the units it can hold, which are at most kWideAlphabet - 2.
 class UnitNumbers {
  public:
@@ -404,14 +404,32 @@ class Engine {
     return true;
   }
 
-  // The key of a unit: its bytes, the first highest. Where the units are decided by their bytes,
-  // the first byte tells the unit's length, so no two units have one key.
-  static uint32_t UnitKey(const char* unit, int32_t length) {
-    uint32_t key = 0;
-    for (int32_t k = 0; k < 4; ++k) {
-      key = key << 8 | (k < length ? static_cast<uint8_t>(unit[k]) : 0u);
+  // Hands visit(i, unit, key) each unit of text: its offset, its length and its key, the unit's
+  // bytes with the first highest. Where the units are decided by their bytes, the first byte
+  // tells the unit's length, so no two units have one key. Double-byte schemes take a unit of
+  // one or two bytes without a branch on which (the text's terminator stands after its last
+  // byte); the length decides where the next unit starts, which follows no pattern.
+  template <typename Visit>
+  void ForEachUnit(const char* text, int32_t length, Visit visit) const {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text);
+    if (scheme_.kind() != UnitSchemeKind::kUtf8) {
+      for (int32_t i = 0; i < length;) {
+        const uint32_t first = bytes[i];
+        const int32_t unit =
+            scheme_.NominalLength(static_cast<uint8_t>(first)) > 1 && i + 1 < length ? 2 : 1;
+        const uint32_t second = unit == 2 ? uint32_t{bytes[i + 1]} : 0u;
+        visit(i, unit, first << 24 | second << 16);
+        i += unit;
+      }
+      return;
     }
-    return key;
+    for (int32_t i = 0; i < length;) {
+      const int32_t unit = scheme_.UnitLength(text, i, length);
+      uint32_t key = 0;
+      for (int32_t k = 0; k < 4; ++k) key = key << 8 | (k < unit ? uint32_t{bytes[i + k]} : 0u);
+      visit(i, unit, key);
+      i += unit;
+    }
   }
 
   // Where the units are decided by the bytes they are made of (a double-byte scheme, or UTF-8
@@ -433,14 +451,18 @@ class Engine {
     for (int side = 0; side < 2; ++side) {
       const char* text = side == 0 ? a_ : b_;
       const int32_t length = side == 0 ? la_ : lb_;
-      int32_t unit = 1;
-      for (int32_t i = 0; i < length; i += unit) {
-        unit = scheme_.UnitLength(text, i, length);
-        const uint16_t symbol = numbers.Find(UnitKey(text + i, unit), alphabet);
-        if (symbol == 0) return false;  // more than kWideAlphabet - 2 units
-        joined[g++] = symbol;
-      }
-      if (unit == 1 && scheme_.NominalLength(static_cast<uint8_t>(text[length - 1])) > 1) {
+      int32_t last = 1;  // the last unit's length
+      bool room = true;
+      uint16_t* out = joined.data() + g;
+      ForEachUnit(text, length, [&](int32_t, int32_t unit, uint32_t key) {
+        const uint16_t symbol = numbers.Find(key, alphabet);
+        room = room && symbol != 0;
+        *out++ = symbol;
+        last = unit;
+      });
+      if (!room) return false;  // more than kWideAlphabet - 2 units
+      g = static_cast<int32_t>(out - joined.data());
+      if (last == 1 && scheme_.NominalLength(static_cast<uint8_t>(text[length - 1])) > 1) {
         return false;
       }
       if (side == 0) split = g;
@@ -463,16 +485,19 @@ class Engine {
   // units, where p and M(p) count units.
   void SweepUnits(const char* text, int32_t length, const Cell* match, unsigned char* out) const {
     int32_t reach = 0;
-    int32_t unit = 0;
-    for (int32_t i = 0; i < length; ++unit) {
-      const auto m = static_cast<int32_t>(match[unit] & kValueMask);
-      const int32_t end = m >= kMinimumRunUnits ? unit + m : 0;
+    int32_t number = 0;
+    ForEachUnit(text, length, [&](int32_t i, int32_t unit, uint32_t) {
+      const auto m = static_cast<int32_t>(match[number] & kValueMask);
+      const int32_t end = m >= kMinimumRunUnits ? number + m : 0;
       reach = end > reach ? end : reach;
-      const unsigned char flag = unit < reach ? 1 : 0;
-      const int32_t bytes = scheme_.UnitLength(text, i, length);
-      for (int32_t k = 0; k < bytes; ++k) out[i + k] = flag;
-      i += bytes;
-    }
+      const unsigned char flag = number < reach ? 1 : 0;
+      // The first and the last byte without a branch on the length: one of them for a unit of
+      // one byte, all of a unit of two.
+      out[i] = flag;
+      out[i + unit - 1] = flag;
+      for (int32_t k = 1; k < unit - 1; ++k) out[i + k] = flag;
+      ++number;
+    });
   }
 
   // Pushes onto stretches the stretches of text that windows found in other cover, apart by at
