@@ -345,7 +345,7 @@ class Engine {
   }
 
   // Hands visit(i, window) the window of three bytes at each i from 0 to length - 3, rolled
-  // along one byte at a time.
+  // along one byte at a time, until visit returns false.
   template <typename Visit>
   void ForEachWindow(const char* text, int32_t length, Visit visit) const {
     if (length < 3) return;
@@ -355,7 +355,7 @@ class Engine {
         dense_[static_cast<uint8_t>(text[0])] << bits | dense_[static_cast<uint8_t>(text[1])];
     for (int32_t i = 0; i + 2 < length; ++i) {
       window = (window << bits | dense_[static_cast<uint8_t>(text[i + 2])]) & mask;
-      visit(i, window);
+      if (!visit(i, window)) return;
     }
   }
 
@@ -379,11 +379,16 @@ class Engine {
     const bool filter = (int64_t{1} << (3 * value_bits_)) <= 8 * (static_cast<int64_t>(la_) + lb_);
     if (filter) {
       WindowSet in_second(value_bits_);
-      ForEachWindow(b_, lb_, [&](int32_t, uint32_t window) { in_second.Add(window); });
+      ForEachWindow(b_, lb_, [&](int32_t, uint32_t window) {
+        in_second.Add(window);
+        return true;
+      });
       if (lead_bytes_) {
         bool common = false;
-        ForEachWindow(a_, la_,
-                      [&](int32_t, uint32_t window) { common = common || in_second.Has(window); });
+        ForEachWindow(a_, la_, [&](int32_t, uint32_t window) {
+          common = in_second.Has(window);
+          return !common;  // the first common window settles it
+        });
         if (!common) return false;
       } else {
         WindowSet in_first(value_bits_);
@@ -508,12 +513,13 @@ class Engine {
     int32_t end = -1;
     ForEachWindow(text, length, [&](int32_t i, uint32_t window) {
       if (own != nullptr) own->Add(window);
-      if (!other.Has(window)) return;
+      if (!other.Has(window)) return true;
       if (start < 0 || i - end >= kShortestCut) {
         if (start >= 0) stretches.Push(Stretch{start, end - start});
         start = i;
       }
       end = i + 3;
+      return true;
     });
     if (start >= 0) stretches.Push(Stretch{start, end - start});
   }

@@ -140,7 +140,7 @@ class Sais {
         std::memcpy(&y, s_ + b, sizeof y);
         // Little-endian: byte d of the word is symbol a + d. It is an LMS position when its
         // type bit is set and that of byte d - 1 is not; byte 0 is a itself.
-        if (std::endian::native == std::endian::little) {
+        if constexpr (std::endian::native == std::endian::little) {
           const uint64_t types = x & 0x0101010101010101u;
           const uint64_t lms = types & ~(types << 8) & ~uint64_t{0xFF};
           if (lms != 0) {
