@@ -114,7 +114,7 @@ constexpr int32_t kNarrowAlphabet = 128;
 // The most symbols for which it takes two bytes a position.
 constexpr int32_t kWideAlphabet = 32768;
 
-// The symbols given to the units of the texts, 2, 3, ... in the order they first occur, in an
+// The symbols given to the units of UTF-8 texts, 2, 3, ... in the order they first occur, in an
 // open-addressing table (linear probing) keyed by the unit's bytes (ForEachUnit). Its slots number
 // at least twice the units it can hold, which are at most kWideAlphabet - 2.
 class UnitNumbers {
@@ -154,6 +154,22 @@ class UnitNumbers {
 
   BlockArray<Slot> slots_;
   uint32_t mask_;
+};
+
+// The same for a double-byte scheme, whose keys take 16 bits: a table indexed by the key, one
+// symbol a slot (0 for none yet), 128 KiB, with no probing.
+class DoubleByteUnitNumbers {
+ public:
+  DoubleByteUnitNumbers() : symbols_(std::size_t{1} << 16) { symbols_.Fill(0); }
+
+  uint16_t Find(uint32_t key, int32_t& next) {
+    uint16_t& symbol = symbols_[key >> 16];
+    if (symbol == 0 && next < kWideAlphabet) symbol = static_cast<uint16_t>(next++);
+    return symbol;
+  }
+
+ private:
+  BlockArray<uint16_t> symbols_;
 };
 
 // A stack of the walks (the backward walk's pending unit starts, the forward walk's whole
@@ -444,12 +460,20 @@ class Engine {
   // and a run of three symbols is a run of three units. L(p) in units decides as L(p) in bytes
   // does, since M(p) ends at a boundary and a byte common beyond the last whole unit is a lead byte
   // alone. Fewer suffixes to sort: one per unit. Any symbols do that tell the units apart: they are
-  // numbered as they first occur. True when the joined string holds units: the texts use at most
-  // kWideAlphabet - 2 distinct units and neither ends in a lead byte alone, whose bytes the other
-  // text can hold as the first of a unit of two.
+  // numbered as they first occur (UnitNumbers, DoubleByteUnitNumbers). True when the joined string
+  // holds units: the texts use at most kWideAlphabet - 2 distinct units and neither ends in a lead
+  // byte alone, whose bytes the other text can hold as the first of a unit of two.
   bool MapUnits() {
+    if (scheme_.kind() == UnitSchemeKind::kUtf8) {
+      UnitNumbers numbers(la_ + lb_);
+      return MapUnitsWith(numbers);
+    }
+    DoubleByteUnitNumbers numbers;
+    return MapUnitsWith(numbers);
+  }
+  template <typename Numbers>
+  bool MapUnitsWith(Numbers& numbers) {
     BlockArray<uint16_t> joined(static_cast<std::size_t>(la_) + lb_ + 2);
-    UnitNumbers numbers(la_ + lb_);
     int32_t g = 0;
     int32_t split = 0;
     int32_t alphabet = 2;

@@ -129,27 +129,31 @@ class Sais {
 
  private:
   // Whether the LMS substrings at the LMS positions a and b are equal: the same packed symbols
-  // (types included) up to and including the next LMS position. Over 8-bit symbols the first
-  // eight are compared as one word, which holds the whole substring most of the time.
+  // (types included) up to and including the next LMS position. Over 8- and 16-bit symbols the
+  // first eight or four are compared as one word, which holds the whole substring most of the
+  // time.
   bool SameLmsSubstring(int32_t a, int32_t b) const {
-    if constexpr (sizeof(Symbol) == 1) {
-      if (a <= n_ - 8 && b <= n_ - 8) {
+    if constexpr (sizeof(Symbol) < sizeof(int32_t) && std::endian::native == std::endian::little) {
+      constexpr int32_t kLane = 8 * sizeof(Symbol);     // bits a symbol
+      constexpr int32_t kPerWord = 8 / sizeof(Symbol);  // symbols a word
+      constexpr uint64_t kTypeBits =
+          sizeof(Symbol) == 1 ? 0x0101010101010101u : 0x0001000100010001u;
+      constexpr uint64_t kFirstLane = (uint64_t{1} << kLane) - 1;
+      if (a <= n_ - kPerWord && b <= n_ - kPerWord) {
         uint64_t x = 0;
         uint64_t y = 0;
         std::memcpy(&x, s_ + a, sizeof x);
         std::memcpy(&y, s_ + b, sizeof y);
-        // Little-endian: byte d of the word is symbol a + d. It is an LMS position when its
-        // type bit is set and that of byte d - 1 is not; byte 0 is a itself.
-        if constexpr (std::endian::native == std::endian::little) {
-          const uint64_t types = x & 0x0101010101010101u;
-          const uint64_t lms = types & ~(types << 8) & ~uint64_t{0xFF};
-          if (lms != 0) {
-            const int through = std::countr_zero(lms) + 8;  // the bits of bytes 0 to that one
-            const uint64_t mask = through >= 64 ? ~uint64_t{0} : (uint64_t{1} << through) - 1;
-            return ((x ^ y) & mask) == 0;
-          }
-          if (x != y) return false;
+        // Little-endian: lane d of the word is symbol a + d. It is an LMS position when its
+        // type bit is set and that of lane d - 1 is not; lane 0 is a itself.
+        const uint64_t types = x & kTypeBits;
+        const uint64_t lms = types & ~(types << kLane) & ~kFirstLane;
+        if (lms != 0) {
+          const int through = std::countr_zero(lms) + kLane;  // the bits of lanes 0 to that one
+          const uint64_t mask = through >= 64 ? ~uint64_t{0} : (uint64_t{1} << through) - 1;
+          return ((x ^ y) & mask) == 0;
         }
+        if (x != y) return false;
       }
     }
     for (int32_t d = 0; d < n_; ++d) {
