@@ -900,24 +900,20 @@ Text BuildOverlay(TextRef text, const ByteBuffer& covered, const UnitScheme& sch
   const char* in = text.c_str();
   const unsigned char* flags = covered.Data();
   if (scheme.kind() != UnitSchemeKind::kUtf8) {
-    // One cell per byte: every unit stays at its own byte offset.
-    for (int32_t i = 0; i < length;) {
-      if (static_cast<uint8_t>(in[i]) < 0x80) {  // an ASCII byte is a unit in every scheme
-        if (flags[i] == 0) out[i] = in[i];
-        ++i;
-        continue;
-      }
-      const int32_t unit = scheme.UnitLength(in, i, length);
-      if (unit == 1) {
-        if (flags[i] == 0) {
-          // A lone lead byte would pair with the space after it into another character.
-          out[i] = scheme.NominalLength(static_cast<uint8_t>(in[i])) > 1 ? '?' : in[i];
-        }
-      } else if (flags[i] == 0 && flags[i + 1] == 0) {
-        out[i] = in[i];
-        out[i + 1] = in[i + 1];
-      }
-      i += unit;
+    // One cell per byte: every unit stays at its own byte offset. Before the last byte a lead
+    // byte always has its second: a unit's first and last byte are written without a branch on
+    // its length or on whether it is shown, which follow no pattern in mixed text.
+    int32_t i = 0;
+    while (i < length - 1) {
+      const int32_t last = i + (scheme.NominalLength(static_cast<uint8_t>(in[i])) > 1 ? 1 : 0);
+      const bool shown = (flags[i] | flags[last]) == 0;
+      out[i] = shown ? in[i] : ' ';
+      out[last] = shown ? in[last] : ' ';
+      i = last + 1;
+    }
+    if (i < length && flags[i] == 0) {
+      // A lone lead byte would pair with the space after it into another character.
+      out[i] = scheme.NominalLength(static_cast<uint8_t>(in[i])) > 1 ? '?' : in[i];
     }
     return overlay;
   }
