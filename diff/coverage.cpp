@@ -901,10 +901,17 @@ Text BuildOverlay(TextRef text, const ByteBuffer& covered, const UnitScheme& sch
   const unsigned char* flags = covered.Data();
   if (scheme.kind() != UnitSchemeKind::kUtf8) {
     // One cell per byte: every unit stays at its own byte offset. Before the last byte a lead
-    // byte always has its second: a unit's first and last byte are written without a branch on
-    // its length or on whether it is shown, which follow no pattern in mixed text.
+    // byte always has its second. Whether a unit is shown follows no pattern, so its bytes are
+    // written without a branch on it; runs of ASCII, a unit a byte in every scheme, take a
+    // branch the processor predicts, rather than wait for each byte to tell where the next
+    // unit starts.
     int32_t i = 0;
     while (i < length - 1) {
+      if (static_cast<uint8_t>(in[i]) < 0x80) {
+        out[i] = flags[i] == 0 ? in[i] : ' ';
+        ++i;
+        continue;
+      }
       const int32_t last = i + (scheme.NominalLength(static_cast<uint8_t>(in[i])) > 1 ? 1 : 0);
       const bool shown = (flags[i] | flags[last]) == 0;
       out[i] = shown ? in[i] : ' ';
