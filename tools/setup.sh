@@ -3,9 +3,11 @@
 # Idempotent: a second run only checks. Debian packages only.
 set -euo pipefail
 
-want_native=(cmake ninja-build g++ make googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev)
+# locales: the command-line tests run under zh_CN.UTF-8, the window's under the five locales below.
+want_native=(cmake ninja-build g++ make googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
+             locales)
 want_win32=(g++-mingw-w64-i686 wine wine32:i386 xvfb x11-utils xdotool imagemagick fonts-wqy-zenhei
-            locales python3)
+            python3)
 want_format=(clang-format clang-tidy)
 want_dist=(zip)
 
@@ -38,9 +40,10 @@ if ((${#missing[@]})); then
   "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-if [[ "$scope" == all ]]; then
-  # Wine takes its ANSI code page from the locale: zh_CN.UTF-8 gives 936 (GBK), ja_JP.UTF-8 932,
-  # ko_KR.UTF-8 949, zh_TW.UTF-8 950 and en_US.UTF-8 1252; the window is tested under each.
+if [[ "$scope" != format ]]; then
+  # The command-line tests need zh_CN.UTF-8 for a UTF-8 terminal. Wine takes its ANSI code page
+  # from the locale: zh_CN.UTF-8 gives 936 (GBK), ja_JP.UTF-8 932, ko_KR.UTF-8 949, zh_TW.UTF-8
+  # 950 and en_US.UTF-8 1252; the window is tested under each.
   for locale_name in zh_CN ja_JP ko_KR zh_TW en_US; do
     if ! locale -a 2>/dev/null | grep -qix "${locale_name}.utf8"; then
       echo "setup: generating the ${locale_name}.UTF-8 locale"
