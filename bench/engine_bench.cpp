@@ -118,7 +118,8 @@ Pair MixedChineseAscii(std::size_t length) {
 }
 
 // The same with one ideograph in a thousand bytes of the second text cut short by an ASCII
-// letter: broken sequences, which the engine serves by a scan of suffix order.
+// letter: broken sequences, which the engine serves by walks that keep more than the nearest
+// suffix of the other text.
 Pair MixedChineseAsciiBroken(std::size_t length) {
   Pair pair = MixedChineseAscii(length);
   std::mt19937 random(29);
@@ -126,6 +127,20 @@ Pair MixedChineseAsciiBroken(std::size_t length) {
     std::size_t at = random() % length;
     while (at + 2 < length && static_cast<unsigned char>(pair.second[at]) < 0xE0) ++at;
     if (at + 2 < length) pair.second[at + 2] = 'x';
+  }
+  return pair;
+}
+
+// Latin-1 text compared as UTF-8, as when files of another code page are compared in a UTF-8
+// terminal: every accented letter is a lead byte whose sequence the letter after it breaks.
+// Lines that repeat, as in a log, give many suffixes one long common prefix.
+Pair Latin1LinesAsUtf8(std::size_t length) {
+  std::mt19937 random(31);
+  Pair pair;
+  for (std::string* text : {&pair.first, &pair.second}) {
+    while (text->size() < length) {
+      *text += "caf\xE9 r\xE9sum\xE9 na\xEFve entry " + std::to_string(random() % 50) + "\n";
+    }
   }
   return pair;
 }
@@ -181,6 +196,9 @@ void BM_Utf8ChineseAscii1M(benchmark::State& s) {
 void BM_Utf8BrokenSequences1M(benchmark::State& s) {
   RunCompare(s, MixedChineseAsciiBroken(1 << 20), true, UnitScheme::Utf8());
 }
+void BM_Utf8Latin1Lines1M(benchmark::State& s) {
+  RunCompare(s, Latin1LinesAsUtf8(1 << 20), true, UnitScheme::Utf8());
+}
 // The same classes with the stated size as the pair's total rather than each text's.
 void BM_Urls10KInAll(benchmark::State& s) {
   RunCompare(s, NearIdenticalUrls(5000), true);
@@ -218,6 +236,7 @@ BENCHMARK(BM_RepeatedAgainstAlternating1M)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HalfDoubleByte1M)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Utf8ChineseAscii1M)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Utf8BrokenSequences1M)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Utf8Latin1Lines1M)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Urls10KInAll)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Unrelated10KInAll)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RandomTenLetters1MInAll)->Unit(benchmark::kMillisecond);

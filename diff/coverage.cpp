@@ -31,8 +31,8 @@
 // a longer one, the longest of them that holds three units). Inside a UTF-8 text, a sequence
 // broken by a byte that cannot continue it makes its lead and continuation bytes units of their
 // own, so a boundary there depends on bytes after the common prefix, and a farther suffix can
-// give the longer run; for such texts M(p) comes from a scan of suffix order instead
-// (MatchByScanning).
+// give the longer run; for such texts M(p) comes from walks that keep every other-text unit
+// start walked past, grouped by their LCP with the current suffix (MatchAcrossBrokenSequences).
 //
 // L(p) is the longest previous factor (Crochemore and Ilie, 2008) over the unit starts of one
 // text, computed with a stack of nearest smaller text positions while the suffix order is
@@ -254,6 +254,18 @@ struct Pending {
   int32_t below;
 };
 
+// A group of unit starts of one text in the walks for texts with broken sequences
+// (MatchAcrossBrokenSequences): those whose LCP with the current rank is `common` (kInfinite for
+// the one unit start just passed, alone), and one of them. Their bytes agree before common, and a
+// boundary depends on the bytes up to kMaximumUnitBytes - 1 on each side of it, so their texts
+// have the same boundaries up to kMaximumUnitBytes before common, those of `member`; bit d of
+// `near` tells whether some member has one at common - d, for d below kMaximumUnitBytes.
+struct CandidateGroup {
+  int32_t member;
+  int32_t common;
+  uint32_t near;
+};
+
 // The backward walk gives back the pages of the suffix array and the LCP array behind it every
 // this many ranks (64 KiB of each, a few hundred calls to the system for a pair of 1 MiB texts):
 // the stacks, at most one entry of 8 bytes per rank passed, then hold no more than the 8 bytes
@@ -300,7 +312,7 @@ class Engine {
     BuildIndex();
     lcp_ = BlockArray<int32_t>(static_cast<std::size_t>(n_));
     if (broken_) {
-      MatchByScanning();
+      MatchAcrossBrokenSequences();
     } else {
       MatchForward();
     }
@@ -714,55 +726,98 @@ class Engine {
 
   // M(p) for texts with broken UTF-8 sequences, where a boundary inside a common prefix can
   // depend on the bytes after it: every other-text unit start q is a candidate with its own
-  // aligned length (the other text's real boundaries, from the boundary bits), tried outwards
-  // from p in suffix order on both sides. The LCP with p only falls on the way, and no q beyond
-  // can give more than it, so each side stops once it is no longer than the best length found
-  // that holds three units, or shorter than three bytes. Exact.
-  //
-  // Bound: the nearest other-text unit start q1, with LCP c1, gives an aligned length of at
-  // least c1 - (kMaximumUnitBytes - 1), which holds three units once it exceeds
-  // (kMinimumRunUnits - 1) * kMaximumUnitBytes bytes. So the walk from p passes only suffixes
-  // whose LCP with p is within kMaximumUnitBytes - 1 bytes of c1, or short runs of at most 11
-  // bytes: linear time for text as people write it, where few suffixes share one LCP with p,
-  // but up to the text length per p, quadratic in all, for texts that repeat one stretch many
-  // times (many copies of the same characters sharing a lead byte, and one broken sequence).
+  // aligned length, the longest prefix of its LCP with p that ends at a real boundary of q's
+  // text (the boundary bits). Two walks of suffix order, one from each end, find for each p the
+  // best candidate on their side of it, with a stack of CandidateGroup per text: the unit
+  // starts walked past, grouped by their LCP with the current rank, which only falls on the
+  // way, as in the bottom-up walk of LCP intervals (Abouelhoda, Kurtz and Ohlebusch, 2004). A
+  // group keeps what the boundaries of its members can still give (see CandidateGroup),
+  // so merging groups where the LCP falls costs the same whatever their size. The LCPs grow
+  // towards the top, and a group's aligned length is at most kMaximumUnitBytes - 1 short of its
+  // LCP: the search from the top stops within four groups once a length holds three units, which
+  // every length above (kMinimumRunUnits - 1) * kMaximumUnitBytes bytes does. Linear time; the
+  // stacks take up to 12 bytes per unit start, on texts whose suffixes come in order of position.
   // This path runs only for texts with broken sequences.
-  [[gnu::noinline]] void MatchByScanning() {
+  [[gnu::noinline]] void MatchAcrossBrokenSequences() {
     const Layout at = MakeLayout();
     const int32_t n = n_;
     const int32_t* const sa = sa_.data();
     int32_t* const lcp = lcp_.data();
     Cell* const cells = cells_.data();
     for (int32_t r = 0; r < n; ++r) lcp[r] = static_cast<int32_t>(cells[sa[r]] & kValueMask);
-    for (int32_t r = 0; r < n; ++r) {
-      const int32_t g = sa[r];
-      const int side = at.Side(g, r);
-      if (side < 0) {
-        cells[g] &= kBoundaryBit;
-        continue;
+    for (int32_t r = 0; r < n; ++r) cells[sa[r]] &= kBoundaryBit;
+    {
+      ChunkedStack<CandidateGroup> before[2] = {ChunkedStack<CandidateGroup>(la_),
+                                                ChunkedStack<CandidateGroup>(lb_)};
+      for (int32_t r = 0; r < n; ++r) {
+        if (r > 0) {
+          FallTo(before[0], lcp[r]);
+          FallTo(before[1], lcp[r]);
+        }
+        TakeBestCandidate(at, sa[r], r, before);
       }
-      const int other = 1 - side;
-      const char* run = Bytes(g);
-      int32_t best = 0;
-      auto consider = [&](int32_t h, int32_t rank, int32_t common) {
-        if (at.Side(h, rank) != other) return;
-        const int32_t t = at.Aligned(h, common);
-        if (t > best && HoldsMinimumUnits(run, t, scheme_)) best = t;
-      };
-      int32_t common = kInfinite;
-      for (int32_t k = r; k > 0; --k) {
-        if (lcp[k] < common) common = lcp[k];
-        if (common <= best || common < kMinimumRunUnits) break;
-        consider(sa[k - 1], k - 1, common);
-      }
-      common = kInfinite;
-      for (int32_t k = r + 1; k < n; ++k) {
-        if (lcp[k] < common) common = lcp[k];
-        if (common <= best || common < kMinimumRunUnits) break;
-        consider(sa[k], k, common);
-      }
-      cells[g] = (cells[g] & kBoundaryBit) | static_cast<Cell>(best);
     }
+    ChunkedStack<CandidateGroup> after[2] = {ChunkedStack<CandidateGroup>(la_),
+                                             ChunkedStack<CandidateGroup>(lb_)};
+    for (int32_t r = n - 1; r >= 0; --r) {
+      if (r < n - 1) {
+        FallTo(after[0], lcp[r + 1]);
+        FallTo(after[1], lcp[r + 1]);
+      }
+      TakeBestCandidate(at, sa[r], r, after);
+    }
+  }
+
+  // Whether some member of the group has a boundary of its text at member + x, for x up to the
+  // group's LCP.
+  bool SomeBoundaryAt(const CandidateGroup& group, int32_t x) const {
+    const int32_t below = group.common - x;
+    if (group.common == kInfinite || below >= kMaximumUnitBytes) {
+      return (cells_[group.member + x] & kBoundaryBit) != 0;
+    }
+    return ((group.near >> below) & 1u) != 0;
+  }
+
+  // The LCP with the current rank falls to l: the groups of a longer LCP merge into one of l.
+  // Runs shorter than three bytes cover nothing, so below that the stack empties.
+  void FallTo(ChunkedStack<CandidateGroup>& groups, int32_t l) const {
+    if (groups.Empty() || groups.Top().common < l) return;
+    if (l < kMinimumRunUnits) {
+      while (!groups.Empty()) groups.Pop();
+      return;
+    }
+    CandidateGroup merged{0, l, 0};
+    while (!groups.Empty() && groups.Top().common >= l) {
+      const CandidateGroup top = groups.Top();
+      groups.Pop();
+      merged.member = top.member;
+      for (int32_t below = 0; below < kMaximumUnitBytes && below <= l; ++below) {
+        if (SomeBoundaryAt(top, l - below)) merged.near |= 1u << below;
+      }
+    }
+    groups.Push(merged);
+  }
+
+  // Raises M(g) to the best aligned length that the other text's groups give and that holds
+  // three units, then adds g to its own text's groups.
+  void TakeBestCandidate(const Layout& at, int32_t g, int32_t r,
+                         ChunkedStack<CandidateGroup> (&groups)[2]) {
+    const int side = at.Side(g, r);
+    if (side < 0) return;
+    const ChunkedStack<CandidateGroup>& others = groups[1 - side];
+    const Cell cell = cells_[g];
+    auto best = static_cast<int32_t>(cell & kValueMask);
+    const char* run = Bytes(g);
+    for (int32_t k = others.Size() - 1; k >= 0; --k) {
+      const CandidateGroup& group = others.At(k);
+      if (group.common <= best) break;
+      int32_t t = group.common;
+      while (!SomeBoundaryAt(group, t)) --t;  // unit starts are boundaries: t stops at 0
+      // A run too short for three units is at most 11 bytes, so few groups are passed here.
+      if (t > best && HoldsMinimumUnits(run, t, scheme_)) best = t;
+    }
+    cells_[g] = (cell & kBoundaryBit) | static_cast<Cell>(best);
+    groups[side].Push(CandidateGroup{g, kInfinite, 0});
   }
 
   // Completes M(p) from the nearest other-text unit start after p in suffix order, and keeps
@@ -775,7 +830,7 @@ class Engine {
     // A whole-suffix length kept by the forward walk can be shorter than the aligned length
     // found here and yet be the longer one that holds three units.
     const bool any_lone = EndsInLoneLead(0) || EndsInLoneLead(1);
-    const bool complete = !broken_;  // the scan has found M(p) whole already
+    const bool complete = !broken_;  // the walks for broken sequences have found M(p) whole
     ChunkedStack<Pending> stack[2] = {ChunkedStack<Pending>(la_), ChunkedStack<Pending>(lb_)};
     // gap[s]: the LCP of the current rank with the last unit start of text s walked past, which
     // is both the other text's match for M(p) and the own text's step for L(p).
@@ -873,7 +928,8 @@ class Engine {
   bool lead_bytes_ = false;
   bool units_ = false;                // the joined string holds a symbol a unit (MapUnits)
   BlockArray<uint16_t> unit_string_;  // that string, until the index is built
-  bool broken_ = false;  // a broken UTF-8 sequence inside either text: M(p) by scanning
+  bool broken_ =
+      false;  // a broken UTF-8 sequence inside either text: M(p) by the walks over groups
   BlockArray<int32_t> sa_;
   BlockArray<int32_t> lcp_;
   BlockArray<Cell> cells_;

@@ -32,12 +32,12 @@ inline constexpr int64_t kMaximumEnginePairBytes = std::numeric_limits<int32_t>:
 // flags it returns: three arrays of 32-bit entries per position of the joined string. The
 // backward walk's stacks, which grow to a whole text when its suffixes come in order of
 // position (one byte repeated), take the place of the two arrays' pages the walk has passed,
-// within a stride of 64 KiB each.
+// within a stride of 64 KiB each. UTF-8 texts with broken sequences take walks of their own
+// first (see coverage.cpp), whose stacks can add up to 12 bytes per unit start of such texts.
 inline constexpr int32_t kEngineBytesPerInputByte = 12;
 
-// The fast engine: a suffix array over both texts, near-linear time and linear memory (UTF-8
-// texts with broken sequences take a slower scan; see coverage.cpp). The texts hold at most
-// kMaximumEnginePairBytes together.
+// The fast engine: a suffix array over both texts, near-linear time and linear memory. The
+// texts hold at most kMaximumEnginePairBytes together.
 Coverage ComputeCoverage(TextRef first, TextRef second, const UnitScheme& scheme);
 
 // The overlay of a text: its units in order, each unit with no covered byte as its own bytes
