@@ -735,8 +735,9 @@ class Engine {
   // so merging groups where the LCP falls costs the same whatever their size. The LCPs grow
   // towards the top, and a group's aligned length is at most kMaximumUnitBytes - 1 short of its
   // LCP: the search from the top stops within four groups once a length holds three units, which
-  // every length above (kMinimumRunUnits - 1) * kMaximumUnitBytes bytes does. Linear time; the
-  // stacks take up to 12 bytes per unit start, on texts whose suffixes come in order of position.
+  // every length above (kMinimumRunUnits - 1) * kMaximumUnitBytes bytes does. Linear time. A
+  // group that has every boundary of the group beneath it takes its place (PushGroup), so the
+  // stacks stay short where units repeat; at most they take 12 bytes per unit start.
   // This path runs only for texts with broken sequences.
   [[gnu::noinline]] void MatchAcrossBrokenSequences() {
     const Layout at = MakeLayout();
@@ -795,7 +796,23 @@ class Engine {
         if (SomeBoundaryAt(top, l - below)) merged.near |= 1u << below;
       }
     }
-    groups.Push(merged);
+    PushGroup(groups, merged);
+  }
+
+  // Pushes a group, first dropping the groups beneath it that it covers: those that have no
+  // boundary in their last kMaximumUnitBytes before their LCP that the new group lacks. Their
+  // bytes agree with the new group's up to there, so the new group gives at least their aligned
+  // length wherever they would, and carries their boundaries into any merge. Where units repeat
+  // the stacks stay short.
+  void PushGroup(ChunkedStack<CandidateGroup>& groups, const CandidateGroup& group) const {
+    while (!groups.Empty() && Covers(group, groups.Top())) groups.Pop();
+    groups.Push(group);
+  }
+  bool Covers(const CandidateGroup& upper, const CandidateGroup& lower) const {
+    for (int32_t x = std::max(0, lower.common - (kMaximumUnitBytes - 1)); x <= lower.common; ++x) {
+      if (SomeBoundaryAt(lower, x) && !SomeBoundaryAt(upper, x)) return false;
+    }
+    return true;
   }
 
   // Raises M(g) to the best aligned length that the other text's groups give and that holds
@@ -817,7 +834,7 @@ class Engine {
       if (t > best && HoldsMinimumUnits(run, t, scheme_)) best = t;
     }
     cells_[g] = (cell & kBoundaryBit) | static_cast<Cell>(best);
-    groups[side].Push(CandidateGroup{g, kInfinite, 0});
+    PushGroup(groups[side], CandidateGroup{g, kInfinite, 0});
   }
 
   // Completes M(p) from the nearest other-text unit start after p in suffix order, and keeps

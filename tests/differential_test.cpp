@@ -178,6 +178,12 @@ const TextClass kClasses[] = {
      0, 6, 20000, false, &Utf8},
     {"Utf8RelatedBroken", "a|b|\xE4\xB8\x80|\xE4\xB8\x81|\xE4\xB8|\xE4|\x80", 10, 60, 1500, true,
      &Utf8},
+    // Few pieces, repeated: many suffixes share a long prefix and part ways inside a sequence,
+    // which one of them completes and another breaks.
+    {"Utf8RepeatedBroken", "a|\xF0\x9F\x98\x80|\xF0\x9F\x98|\xE4\xB8\x80|\xE4\xB8", 0, 14, 30000,
+     false, &Utf8},
+    {"Utf8RelatedRepeatedBroken", "a|\xF0\x9F\x98\x80|\xF0\x9F\x98|\xE4\xB8", 20, 80, 1500, true,
+     &Utf8},
     // Code page 932: half-width katakana 0xA1 to 0xDF are units of one byte.
     {"Japanese932", "a\xB6\xC0\x83\x4A\xE0\x81", 0, 11, 30000, false, &Japanese932},
     {"RelatedJapanese932", "ab\xB6\xC3\xBD\x83\x4A\x81", 20, 100, 1000, true, &Japanese932},
