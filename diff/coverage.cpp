@@ -945,8 +945,8 @@ class Engine {
   bool lead_bytes_ = false;
   bool units_ = false;                // the joined string holds a symbol a unit (MapUnits)
   BlockArray<uint16_t> unit_string_;  // that string, until the index is built
-  bool broken_ =
-      false;  // a broken UTF-8 sequence inside either text: M(p) by the walks over groups
+  // A broken UTF-8 sequence inside either text: M(p) from MatchAcrossBrokenSequences.
+  bool broken_ = false;
   BlockArray<int32_t> sa_;
   BlockArray<int32_t> lcp_;
   BlockArray<Cell> cells_;
