@@ -54,6 +54,7 @@
 // after it, and the boundary bits. The backward walk's stacks grow with their depth into the room
 // of the pages of the first two that it gives back as it goes. That is kEngineBytesPerInputByte.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -68,6 +69,9 @@ namespace dorvane {
 namespace {
 
 constexpr int32_t kInfinite = std::numeric_limits<int32_t>::max();
+
+// Any run of more bytes than this holds kMinimumRunUnits units in every scheme.
+constexpr int32_t kAlwaysThreeUnits = (kMinimumRunUnits - 1) * kMaximumUnitBytes;
 
 // True when the t bytes at run, parsed alone, make at least kMinimumRunUnits units: the unit
 // count of a run of those bytes in its own text.
@@ -255,8 +259,8 @@ struct Pending {
 };
 
 // A group of unit starts of one text in the walks for texts with broken sequences
-// (MatchAcrossBrokenSequences): those whose LCP with the current rank is `common` (kInfinite for
-// the one unit start just passed, alone), and one of them. Their bytes agree before common, and a
+// (MatchAcrossBrokenSequences): those whose LCP with the current rank is `common`, and one of
+// them. Their bytes agree before common, and a
 // boundary depends on the bytes up to kMaximumUnitBytes - 1 on each side of it, so their texts
 // have the same boundaries up to kMaximumUnitBytes before common, those of `member`; bit d of
 // `near` tells whether some member has one at common - d, for d below kMaximumUnitBytes.
@@ -745,27 +749,34 @@ class Engine {
     const int32_t* const sa = sa_.data();
     int32_t* const lcp = lcp_.data();
     Cell* const cells = cells_.data();
-    for (int32_t r = 0; r < n; ++r) lcp[r] = static_cast<int32_t>(cells[sa[r]] & kValueMask);
-    for (int32_t r = 0; r < n; ++r) cells[sa[r]] &= kBoundaryBit;
+    const bool prefetch = n > kPrefetchFromLength;
+    for (int32_t r = 0; r < n; ++r) {
+      if (prefetch && r < n - kPrefetchDistance) Prefetch(cells + sa[r + kPrefetchDistance]);
+      const Cell cell = cells[sa[r]];
+      lcp[r] = static_cast<int32_t>(cell & kValueMask);
+      cells[sa[r]] = cell & kBoundaryBit;
+    }
     {
       ChunkedStack<CandidateGroup> before[2] = {ChunkedStack<CandidateGroup>(la_),
                                                 ChunkedStack<CandidateGroup>(lb_)};
+      int32_t newest[2] = {-1, -1};
       for (int32_t r = 0; r < n; ++r) {
-        if (r > 0) {
-          FallTo(before[0], lcp[r]);
-          FallTo(before[1], lcp[r]);
-        }
-        TakeBestCandidate(at, sa[r], r, before);
+        if (prefetch && r < n - kPrefetchDistance) Prefetch(cells + sa[r + kPrefetchDistance]);
+        FallTo(before[0], newest[0], lcp[r]);
+        FallTo(before[1], newest[1], lcp[r]);
+        TakeBestCandidate(at, sa[r], r, before, newest);
       }
     }
     ChunkedStack<CandidateGroup> after[2] = {ChunkedStack<CandidateGroup>(la_),
                                              ChunkedStack<CandidateGroup>(lb_)};
+    int32_t newest[2] = {-1, -1};
     for (int32_t r = n - 1; r >= 0; --r) {
+      if (prefetch && r >= kPrefetchDistance) Prefetch(cells + sa[r - kPrefetchDistance]);
       if (r < n - 1) {
-        FallTo(after[0], lcp[r + 1]);
-        FallTo(after[1], lcp[r + 1]);
+        FallTo(after[0], newest[0], lcp[r + 1]);
+        FallTo(after[1], newest[1], lcp[r + 1]);
       }
-      TakeBestCandidate(at, sa[r], r, after);
+      TakeBestCandidate(at, sa[r], r, after, newest);
     }
   }
 
@@ -773,21 +784,30 @@ class Engine {
   // group's LCP.
   bool SomeBoundaryAt(const CandidateGroup& group, int32_t x) const {
     const int32_t below = group.common - x;
-    if (group.common == kInfinite || below >= kMaximumUnitBytes) {
+    if (below >= kMaximumUnitBytes) {
       return (cells_[group.member + x] & kBoundaryBit) != 0;
     }
     return ((group.near >> below) & 1u) != 0;
   }
 
-  // The LCP with the current rank falls to l: the groups of a longer LCP merge into one of l.
-  // Runs shorter than three bytes cover nothing, so below that the stack empties.
-  void FallTo(ChunkedStack<CandidateGroup>& groups, int32_t l) const {
-    if (groups.Empty() || groups.Top().common < l) return;
+  // The walk moves on to a rank whose LCP with the last is l: the unit start passed last
+  // (newest, or -1) and the groups of a longer LCP merge into one of l. Runs shorter than three
+  // bytes cover nothing, so below that the stack empties.
+  void FallTo(ChunkedStack<CandidateGroup>& groups, int32_t& newest, int32_t l) const {
     if (l < kMinimumRunUnits) {
       while (!groups.Empty()) groups.Pop();
+      newest = -1;
       return;
     }
+    if (newest < 0 && (groups.Empty() || groups.Top().common < l)) return;
     CandidateGroup merged{0, l, 0};
+    if (newest >= 0) {
+      merged.member = newest;
+      for (int32_t below = 0; below < kMaximumUnitBytes; ++below) {
+        if ((cells_[newest + l - below] & kBoundaryBit) != 0) merged.near |= 1u << below;
+      }
+      newest = -1;
+    }
     while (!groups.Empty() && groups.Top().common >= l) {
       const CandidateGroup top = groups.Top();
       groups.Pop();
@@ -816,9 +836,9 @@ class Engine {
   }
 
   // Raises M(g) to the best aligned length that the other text's groups give and that holds
-  // three units, then adds g to its own text's groups.
+  // three units; g joins its own text's groups at the next rank (newest).
   void TakeBestCandidate(const Layout& at, int32_t g, int32_t r,
-                         ChunkedStack<CandidateGroup> (&groups)[2]) {
+                         const ChunkedStack<CandidateGroup> (&groups)[2], int32_t (&newest)[2]) {
     const int side = at.Side(g, r);
     if (side < 0) return;
     const ChunkedStack<CandidateGroup>& others = groups[1 - side];
@@ -828,13 +848,14 @@ class Engine {
     for (int32_t k = others.Size() - 1; k >= 0; --k) {
       const CandidateGroup& group = others.At(k);
       if (group.common <= best) break;
-      int32_t t = group.common;
-      while (!SomeBoundaryAt(group, t)) --t;  // unit starts are boundaries: t stops at 0
-      // A run too short for three units is at most 11 bytes, so few groups are passed here.
-      if (t > best && HoldsMinimumUnits(run, t, scheme_)) best = t;
+      // Its near bits hold its last boundary: the members start units, and no unit is longer
+      // than kMaximumUnitBytes.
+      const int32_t t = group.common - std::countr_zero(group.near);
+      // A run too short for three units is at most 8 bytes, so few groups are passed here.
+      if (t > best && (t > kAlwaysThreeUnits || HoldsMinimumUnits(run, t, scheme_))) best = t;
     }
     cells_[g] = (cell & kBoundaryBit) | static_cast<Cell>(best);
-    PushGroup(groups[side], CandidateGroup{g, kInfinite, 0});
+    newest[side] = g;
   }
 
   // Completes M(p) from the nearest other-text unit start after p in suffix order, and keeps
