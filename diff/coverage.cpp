@@ -160,8 +160,9 @@ class UnitNumbers {
   uint32_t mask_;
 };
 
-// The same for a double-byte scheme, whose keys take 16 bits: a table indexed by the key, one
-// symbol a slot (0 for none yet), 128 KiB, with no probing.
+// The same for a double-byte scheme, whose units are one or two bytes: a table indexed by the
+// key's upper 16 bits (the unit's bytes), one symbol a slot (0 for none yet), 128 KiB, with no
+// probing.
 class DoubleByteUnitNumbers {
  public:
   DoubleByteUnitNumbers() : symbols_(std::size_t{1} << 16) { symbols_.Fill(0); }
@@ -260,10 +261,10 @@ struct Pending {
 
 // A group of unit starts of one text in the walks for texts with broken sequences
 // (MatchAcrossBrokenSequences): those whose LCP with the current rank is `common`, and one of
-// them. Their bytes agree before common, and a
-// boundary depends on the bytes up to kMaximumUnitBytes - 1 on each side of it, so their texts
-// have the same boundaries up to kMaximumUnitBytes before common, those of `member`; bit d of
-// `near` tells whether some member has one at common - d, for d below kMaximumUnitBytes.
+// them. Their bytes agree before common, and a boundary depends on the bytes up to
+// kMaximumUnitBytes - 1 on each side of it, so their texts have the same boundaries up to
+// kMaximumUnitBytes before common, those of `member`; bit d of `near` tells whether some member
+// has one at common - d, for d below kMaximumUnitBytes.
 struct CandidateGroup {
   int32_t member;
   int32_t common;
