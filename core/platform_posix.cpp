@@ -34,9 +34,19 @@ constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
 void* MapPages(std::size_t bytes) noexcept {
   const std::size_t guard = PageSize();
   if (bytes > SIZE_MAX - guard) return nullptr;
-  void* base =
-      mmap(nullptr, bytes + guard, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (base == MAP_FAILED) return nullptr;
+  // Arrays of a huge page or more start at a huge-page boundary, so that huge pages can back
+  // all of them rather than the whole huge pages that happen to lie inside: the extra room
+  // reserved for that is given back at once.
+  const std::size_t slack = bytes >= kHugePageBytes ? kHugePageBytes : 0;
+  if (bytes + guard > SIZE_MAX - slack) return nullptr;
+  char* const reserved = static_cast<char*>(mmap(
+      nullptr, bytes + guard + slack, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+  if (reserved == MAP_FAILED) return nullptr;
+  const std::size_t head =
+      slack == 0 ? 0 : (slack - reinterpret_cast<std::uintptr_t>(reserved) % slack) % slack;
+  char* const base = reserved + head;
+  if (head > 0) munmap(reserved, head);
+  if (slack > head) munmap(base + bytes + guard, slack - head);
 #ifdef MADV_HUGEPAGE
   // The work arrays are read at random places: huge pages spare most of the TLB misses and page
   // faults. Only advice; where the system has none to give, the small pages serve.

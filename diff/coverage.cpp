@@ -910,9 +910,15 @@ class Engine {
         if (last[other] >= 0 && complete) {
           const int32_t aligned = at.Aligned(last[other], gap[other]);
           const Cell cell = cells[g];
-          if (aligned > static_cast<int32_t>(cell & kValueMask) &&
-              (!any_lone || RunHoldsMinimumUnits(g, aligned))) {
-            cells[g] = (cell & kBoundaryBit) | static_cast<Cell>(aligned);
+          const auto before = static_cast<int32_t>(cell & kValueMask);
+          if (any_lone) {
+            if (aligned > before && RunHoldsMinimumUnits(g, aligned)) {
+              cells[g] = (cell & kBoundaryBit) | static_cast<Cell>(aligned);
+            }
+          } else {
+            // Written either way: which side gives the longer match follows no pattern.
+            cells[g] =
+                (cell & kBoundaryBit) | static_cast<Cell>(aligned > before ? aligned : before);
           }
         }
         last[side] = g;
