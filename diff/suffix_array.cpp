@@ -60,36 +60,24 @@ class Sais {
       *(lms != 0 ? sa_ + slot : &sink_) = i;
     }
     InduceL();
-    InduceS();
+    const int32_t n1 = InduceS<true>();
 
-    // Compact the sorted LMS substrings into the first n1 slots.
-    int32_t n1 = 0;
-    for (int32_t i = 0; i < n; ++i) {
-      if (prefetch && i < n - kPrefetchDistance) {
-        const int32_t ahead = sa_[i + kPrefetchDistance];
-        if (ahead > 0) Prefetch(s_ + ahead - 1);
-      }
-      const int32_t pos = sa_[i];
-      sa_[n1] = pos;
-      n1 += IsLms(pos);
-    }
-    // Name them: equal LMS substrings (equal symbols and types) get equal names. No two LMS
-    // positions are adjacent, so slot n1 + pos / 2 is unique for each.
+    // Name them: equal LMS substrings (equal symbols and types) get equal names, in sorted
+    // order. The scan has left them sorted in the last n1 slots, each marked where it differs
+    // from the next (the last as well, so the marks count the names); they move to the first
+    // n1. No two LMS positions are adjacent, so slot n1 + pos / 2 is unique for each.
+    for (int32_t i = 0; i < n1; ++i) sa_[i] = sa_[n - n1 + i];
     for (int32_t i = n1; i < n; ++i) sa_[i] = -1;
     int32_t name = 0;
-    int32_t prev = -1;
     for (int32_t i = 0; i < n1; ++i) {
       if (prefetch && i < n1 - kPrefetchDistance) {
-        const int32_t ahead = sa_[i + kPrefetchDistance];
-        Prefetch(s_ + ahead);
-        PrefetchForWrite(sa_ + n1 + ahead / 2);
+        PrefetchForWrite(sa_ + n1 + (sa_[i + kPrefetchDistance] & kPositionBits) / 2);
       }
-      const int32_t pos = sa_[i];
-      if (prev < 0 || !SameLmsSubstring(pos, prev)) {
-        ++name;
-        prev = pos;
-      }
-      sa_[n1 + pos / 2] = name - 1;
+      const int32_t entry = sa_[i];
+      const int32_t pos = entry & kPositionBits;
+      sa_[i] = pos;
+      sa_[n1 + pos / 2] = name;
+      name += (entry & kDiffersFromNext) != 0 ? 1 : 0;
     }
     for (int32_t i = n - 1, j = n - 1; i >= n1; --i) {
       if (sa_[i] >= 0) sa_[j--] = sa_[i];
@@ -124,10 +112,15 @@ class Sais {
       sa_[--bucket_[Sym(j)]] = j;
     }
     InduceL();
-    InduceS();
+    InduceS<false>();
   }
 
  private:
+  // A collected LMS position (InduceS) with the top bit set when its LMS substring differs
+  // from that of the next one in sorted order; positions are below 2^31.
+  static constexpr int32_t kPositionBits = INT32_MAX;
+  static constexpr int32_t kDiffersFromNext = INT32_MIN;
+
   // Whether the LMS substrings at the LMS positions a and b are equal: the same packed symbols
   // (types included) up to and including the next LMS position. Over 8- and 16-bit symbols the
   // first eight or four are compared as one word, which holds the whole substring most of the
@@ -210,13 +203,23 @@ class Sais {
       slot += l_type ? 1 : 0;
     }
   }
-  void InduceS() {
+  // With kCollectLms (the induction that sorts the LMS substrings, where every suffix is placed)
+  // the scan also collects the LMS positions as it meets them, in sorted order from the last,
+  // into the slots it has passed: from n - 1 leftwards, marked with kDiffersFromNext. It has
+  // always passed more slots than it has collected positions, and its inductions land left of
+  // the slot it reads, so neither overwrites the other. A position is collected just after its
+  // symbol and the one before it were read, and the comparison with the last one collected
+  // mostly reads what is still in the cache. Returns how many it collected.
+  template <bool kCollectLms>
+  int32_t InduceS() {
     BucketEnds();
     const Symbol* const s = s_;
     int32_t* const sa = sa_;
     int32_t* const bucket = bucket_.data();
     const int32_t ahead_limit = prefetch_ ? kPrefetchDistance : n_;
     int32_t sink = 0;
+    int32_t collected = n_;  // the slot of the last position collected
+    int32_t next_lms = -1;   // that position
     for (int32_t i = n_ - 1; i >= 0; --i) {
       if (i >= ahead_limit) {
         const int32_t ahead = sa[i - kPrefetchDistance];
@@ -230,7 +233,15 @@ class Sais {
       slot -= s_type ? 1 : 0;
       int32_t* target = s_type ? sa + slot : &sink;
       *target = j;
+      if constexpr (kCollectLms) {
+        if (valid && (v & 1) == 0 && (s[j + 1] & 1) != 0) {
+          const bool differs = next_lms < 0 || !SameLmsSubstring(j + 1, next_lms);
+          sa[--collected] = (j + 1) | (differs ? kDiffersFromNext : 0);
+          next_lms = j + 1;
+        }
+      }
     }
+    return n_ - collected;
   }
 
   const Symbol* s_;
