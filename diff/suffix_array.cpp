@@ -6,6 +6,7 @@
 // scans also prefetch the symbol they will need a few steps ahead.
 #include "diff/suffix_array.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -23,6 +24,40 @@ void PackTypes(Symbol* s, int32_t n) {
     const Symbol next = static_cast<Symbol>(s[i + 1] >> 1);
     const bool s_type = s[i] < next || (s[i] == next && (s[i + 1] & 1) != 0);
     s[i] = static_cast<Symbol>(s[i] << 1 | (s_type ? 1 : 0));
+  }
+}
+
+// Whether a reduced string of n symbols with `names` distinct ones is sorted directly
+// (SortWithFewRepeats) rather than recursively: when the repeated symbols, n - names, number
+// at most 4 sqrt(n). A comparison there reads at most one symbol more than there are repeats,
+// so the comparisons cost at most about 16 n log n symbol reads, and far less on texts where
+// the names nearly all differ after a level or two, as they do on text without long repeats.
+bool FewRepeats(int32_t n, int32_t names) {
+  const int64_t repeats = static_cast<int64_t>(n) - names;
+  return repeats * repeats <= int64_t{16} * n;
+}
+
+// Sorts the suffixes of s[0, n) (symbols below `names`, the last one unique) into sa: by
+// their first symbol with a counting sort, and those that share it by comparing what follows.
+// The last symbol is unique, so every comparison ends before the string does.
+void SortWithFewRepeats(const int32_t* s, int32_t n, int32_t names, int32_t* sa) {
+  BlockArray<int32_t> start(static_cast<std::size_t>(names) + 1);
+  start.Fill(0);
+  for (int32_t i = 0; i < n; ++i) ++start[static_cast<std::size_t>(s[i]) + 1];
+  for (int32_t c = 0; c < names; ++c) start[static_cast<std::size_t>(c) + 1] += start[c];
+  for (int32_t i = 0; i < n; ++i) sa[start[static_cast<std::size_t>(s[i])]++] = i;
+  // start[c] is now the end of bucket c.
+  int32_t from = 0;
+  for (int32_t c = 0; c < names; ++c) {
+    const int32_t to = start[static_cast<std::size_t>(c)];
+    if (to - from > 1) {
+      std::sort(sa + from, sa + to, [s](int32_t a, int32_t b) {
+        int32_t k = 1;
+        while (s[a + k] == s[b + k]) ++k;
+        return s[a + k] < s[b + k];
+      });
+    }
+    from = to;
   }
 }
 
@@ -86,11 +121,13 @@ class Sais {
     // Stage 2: sort the reduced string, recursively while names repeat.
     int32_t* sa1 = sa_;
     int32_t* s1 = sa_ + n - n1;
-    if (name < n1) {
+    if (name == n1) {
+      for (int32_t i = 0; i < n1; ++i) sa1[s1[i]] = i;
+    } else if (FewRepeats(n1, name)) {
+      SortWithFewRepeats(s1, n1, name, sa1);
+    } else {
       PackTypes(s1, n1);
       Sais<int32_t>(s1, n1, name, sa1).Run();
-    } else {
-      for (int32_t i = 0; i < n1; ++i) sa1[s1[i]] = i;
     }
 
     // Stage 3: put the LMS suffixes in sorted order at their bucket ends and induce the rest.
