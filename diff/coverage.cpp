@@ -1027,6 +1027,11 @@ Text BuildOverlay(TextRef text, const ByteBuffer& covered, const UnitScheme& sch
   }
   int32_t j = 0;
   for (int32_t i = 0; i < length;) {
+    if (static_cast<uint8_t>(in[i]) < 0x80) {  // a unit of one byte and one cell
+      out[j++] = flags[i] == 0 ? in[i] : ' ';
+      ++i;
+      continue;
+    }
     const int32_t unit = scheme.UnitLength(in, i, length);
     bool shown = true;
     for (int32_t k = 0; k < unit; ++k) shown = shown && flags[i + k] == 0;
