@@ -28,10 +28,11 @@ void PackTypes(Symbol* s, int32_t n) {
 }
 
 // Whether a reduced string of n symbols with `names` distinct ones is sorted directly
-// (SortWithFewRepeats) rather than recursively: when the repeated symbols, n - names, number
-// at most 4 sqrt(n). A comparison there reads at most one symbol more than there are repeats,
-// so the comparisons cost at most about 16 n log n symbol reads, and far less on texts where
-// the names nearly all differ after a level or two, as they do on text without long repeats.
+// (SortWithFewRepeats) rather than recursively: when the repeats, r = n - names, number at most
+// 4 sqrt(n). Two suffixes that agree on k symbols show k repeats, so a comparison reads at most
+// r + 1 symbols, and at most 2r suffixes take part in about 2r log 2r comparisons: O(n log n)
+// reads at worst, and far fewer on text without long repeats, whose names nearly all differ
+// after a level or two.
 bool FewRepeats(int32_t n, int32_t names) {
   const int64_t repeats = static_cast<int64_t>(n) - names;
   return repeats * repeats <= int64_t{16} * n;
