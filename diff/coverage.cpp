@@ -868,6 +868,21 @@ class Engine {
     newest[side] = g;
   }
 
+  // Raises M(p) in the cell of p (g) to aligned, its match with the nearest other-text unit start
+  // after it in suffix order, where that is longer and, when a text ends in a lone lead byte,
+  // holds three units.
+  void KeepLongerMatch(Cell* cell, int32_t g, int32_t aligned, bool any_lone) const {
+    const auto before = static_cast<int32_t>(*cell & kValueMask);
+    if (any_lone) {
+      if (aligned > before && RunHoldsMinimumUnits(g, aligned)) {
+        *cell = (*cell & kBoundaryBit) | static_cast<Cell>(aligned);
+      }
+      return;
+    }
+    // Written either way: which side gives the longer match follows no pattern.
+    *cell = (*cell & kBoundaryBit) | static_cast<Cell>(aligned > before ? aligned : before);
+  }
+
   // Completes M(p) from the nearest other-text unit start after p in suffix order, and keeps
   // it only where the run of M(p) first occurs at p: where M(p) exceeds L(p), the longest
   // common prefix with an earlier unit start of the same text. L(p) comes from a stack of unit
@@ -917,18 +932,7 @@ class Engine {
       if (side >= 0) {
         const int other = 1 - side;
         if (last[other] >= 0 && complete) {
-          const int32_t aligned = at.Aligned(last[other], gap[other]);
-          const Cell cell = cells[g];
-          const auto before = static_cast<int32_t>(cell & kValueMask);
-          if (any_lone) {
-            if (aligned > before && RunHoldsMinimumUnits(g, aligned)) {
-              cells[g] = (cell & kBoundaryBit) | static_cast<Cell>(aligned);
-            }
-          } else {
-            // Written either way: which side gives the longer match follows no pattern.
-            cells[g] =
-                (cell & kBoundaryBit) | static_cast<Cell>(aligned > before ? aligned : before);
-          }
+          KeepLongerMatch(cells + g, g, at.Aligned(last[other], gap[other]), any_lone);
         }
         last[side] = g;
         int32_t l = gap[side] == kInfinite ? 0 : gap[side];
