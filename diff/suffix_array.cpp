@@ -109,9 +109,9 @@ class Sais {
       if (prefetch && i < n1 - kPrefetchDistance) {
         PrefetchForWrite(sa_ + n1 + (sa_[i + kPrefetchDistance] & kPositionBits) / 2);
       }
+      // The marked entry stays: stage 2 writes every one of the first n1 slots afresh.
       const int32_t entry = sa_[i];
       const int32_t pos = entry & kPositionBits;
-      sa_[i] = pos;
       sa_[n1 + pos / 2] = name;
       name += (entry & kDiffersFromNext) != 0 ? 1 : 0;
     }
