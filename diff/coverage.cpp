@@ -36,7 +36,8 @@
 //
 // L(p) is the longest previous factor (Crochemore and Ilie, 2008) over the unit starts of one
 // text, computed with a stack of nearest smaller text positions while the suffix order is
-// walked backwards.
+// walked backwards. Where the nearest other-text suffixes give M(p), the same walk finds it,
+// reading the LCPs from the permuted LCP array as it goes.
 //
 // Before any of this a filter on windows of three bytes (FindStretches) finds what can take
 // part at all: when the texts share no window nothing is covered, and where every byte is a unit
@@ -48,11 +49,12 @@
 // symbol per unit instead of one per byte (MapUnits), and all the above counts units.
 //
 // Storage: the joined string (one byte a position, two for texts of more than 126 byte values
-// and for units) lives only while the suffix array and the permuted LCP array are built. Then three
-// arrays of 32-bit entries per position: the suffix array, the LCP array in suffix order, and the
-// cells (see Cell) that hold the permuted LCP array until the forward walk, M(p) in text order
-// after it, and the boundary bits. The backward walk's stacks grow with their depth into the room
-// of the pages of the first two that it gives back as it goes. That is kEngineBytesPerInputByte.
+// and for units) lives only while the suffix array and the permuted LCP array are built. Then two
+// arrays of 32-bit entries per position: the suffix array and the cells (see Cell) that hold the
+// permuted LCP array until the walk reads it, M(p) in text order after it, and the boundary bits;
+// a third, the LCP array in suffix order, only where M(p) needs walks of its own. The backward
+// walk's stacks grow with their depth into the room of the pages of the suffix-order arrays that
+// it gives back as it goes. That is kEngineBytesPerInputByte.
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -113,9 +115,10 @@ bool HasBrokenSequenceInside(const char* text, int32_t length, const UnitScheme&
 }
 
 // One cell per position of the joined string, in text order. It first holds the permuted LCP
-// array, then from the forward walk on M(p) (0 where p starts no unit); its top bit tells, when
-// lead bytes occur, whether the position is a boundary of its text (a unit start, the
-// separator or the end) rather than a trail byte. Lengths stay below 2^31, so the bit is free.
+// array, then from the walk that reaches its rank on M(p) (0 where p starts no unit); its top
+// bit tells, when lead bytes occur, whether the position is a boundary of its text (a unit
+// start, the separator or the end) rather than a trail byte. Lengths stay below 2^31, so the
+// bit is free.
 using Cell = uint32_t;
 constexpr Cell kBoundaryBit = Cell{1} << 31;
 constexpr Cell kValueMask = kBoundaryBit - 1;
@@ -280,10 +283,11 @@ struct CandidateGroup {
   uint32_t near;
 };
 
-// The backward walk gives back the pages of the suffix array and the LCP array behind it every
-// this many ranks (64 KiB of each, a few hundred calls to the system for a pair of 1 MiB texts):
-// the stacks, at most one entry of 8 bytes per rank passed, then hold no more than the 8 bytes
-// per rank given back and one stride. Larger strides leave more of it over at 1 MiB.
+// The backward walk gives back the pages of the suffix array (and of the LCP array in suffix
+// order, where there is one) behind it every this many ranks: 64 KiB of each, a few hundred calls
+// to the system for a pair of 1 MiB texts. Its stacks, at most one entry of 8 bytes per rank
+// passed, then take no more than the 8 bytes a rank of the two arrays and one stride. Larger
+// strides leave more of it over at 1 MiB.
 constexpr int32_t kGiveBackMask = (int32_t{1} << 14) - 1;
 
 // A stretch of one text that goes into the joined string.
@@ -324,15 +328,20 @@ class Engine {
         HasBrokenSequenceInside(a_, la_, scheme_) || HasBrokenSequenceInside(b_, lb_, scheme_);
     if (lead_bytes_ && !broken_) units_ = MapUnits();
     BuildIndex();
-    lcp_ = BlockArray<int32_t>(static_cast<std::size_t>(n_));
-    if (broken_) {
-      MatchAcrossBrokenSequences();
+    if (broken_ || EndsInLoneLead(0) || EndsInLoneLead(1)) {
+      // M(p) needs more than the nearest other-text unit starts: it is found whole first.
+      lcp_ = BlockArray<int32_t>(static_cast<std::size_t>(n_));
+      if (broken_) {
+        MatchAcrossBrokenSequences();
+      } else {
+        MatchForward();
+      }
+      MatchBackwardAndDecide<MatchSource::kFoundBefore>();
+      lcp_.Reset();
     } else {
-      MatchForward();
+      MatchBackwardAndDecide<MatchSource::kNearest>();
     }
-    MatchBackwardAndDecide();
     sa_.Reset();
-    lcp_.Reset();
     Coverage coverage = Uncovered();  // allocated only now, past the peak
     if (units_) {
       SweepUnits(a_, la_, cells_.data(), coverage.first.Data());
@@ -883,18 +892,61 @@ class Engine {
     *cell = (*cell & kBoundaryBit) | static_cast<Cell>(aligned > before ? aligned : before);
   }
 
-  // Completes M(p) from the nearest other-text unit start after p in suffix order, and keeps
-  // it only where the run of M(p) first occurs at p: where M(p) exceeds L(p), the longest
-  // common prefix with an earlier unit start of the same text. L(p) comes from a stack of unit
-  // starts whose text positions increase (nearest smaller positions); an entry is decided when
-  // a smaller position arrives, or at the end, and carries its LCP with the one beneath it. The
-  // decided M(p) stays in p's cell, in text order for the sweep.
+  // Raises M(p) of the unit starts of one text that the walk has passed since the other text's
+  // last one, and that wait on the stack for L(p), to their match with q, the other text's unit
+  // start that has just arrived: the nearest one before them in suffix order. The top entry is
+  // the last of them (its LCP with q is l); going down, the LCP with q falls to each entry's
+  // LCP with the one beneath. A match shorter than three covers nothing, and the entries
+  // beneath have shorter ones.
+  void RaiseToNearestBefore(const ChunkedStack<Pending>& entries, int32_t count, int32_t q,
+                            int32_t l) {
+    const Layout at = MakeLayout();
+    Cell* const cells = cells_.data();
+    for (int32_t k = entries.Size() - 1; count > 0 && l >= kMinimumRunUnits; --k, --count) {
+      const Pending entry = entries.At(k);
+      const int32_t aligned = at.Aligned(q, l);
+      Cell* const cell = cells + entry.position;
+      const auto before = static_cast<int32_t>(*cell & kValueMask);
+      *cell = (*cell & kBoundaryBit) | static_cast<Cell>(aligned > before ? aligned : before);
+      if (l > entry.below) l = entry.below;
+    }
+  }
+
+  // Where the backward walk finds M(p):
+  enum class MatchSource {
+    // in the cells, found whole by the walks before it, with the LCP array in suffix order;
+    kFoundBefore,
+    // from the nearest other-text unit start on each side of p in suffix order, found here; the
+    // cells hold the permuted LCP array, which the walk reads at each rank as it goes.
+    kNearest,
+  };
+
+  // Keeps M(p) only where the run of M(p) first occurs at p: where M(p) exceeds L(p), the
+  // longest common prefix with an earlier unit start of the same text. L(p) comes from a stack
+  // of unit starts whose text positions increase (nearest smaller positions); an entry is
+  // decided when a smaller position arrives, or at the end, and carries its LCP with the one
+  // beneath it. The decided M(p) stays in p's cell, in text order for the sweep.
+  //
+  // Where M(p) comes from the nearest other-text unit starts (kNearest), the one after p in
+  // suffix order gives its match as p arrives, and the one before p as it arrives itself, to
+  // the entries of p's text pushed since the last other-text one (RaiseToNearestBefore). An
+  // entry can be decided before that: then a smaller position of its own text has arrived first,
+  // whose LCP with p, at most L(p), bounds the LCP of p with every unit start still to come, so
+  // no match from them can make M(p) exceed L(p). One walk, and no LCP array in suffix order.
+  //
+  // Where M(p) was found before (kFoundBefore), the nearest other-text unit start after p in
+  // suffix order completes it, unless the walks for broken sequences have found it whole.
+  template <MatchSource kSource>
   void MatchBackwardAndDecide() {
+    constexpr bool kNearest = kSource == MatchSource::kNearest;
     // A whole-suffix length kept by the forward walk can be shorter than the aligned length
     // found here and yet be the longer one that holds three units.
-    const bool any_lone = EndsInLoneLead(0) || EndsInLoneLead(1);
+    const bool any_lone = !kNearest && (EndsInLoneLead(0) || EndsInLoneLead(1));
     const bool complete = !broken_;  // the walks for broken sequences have found M(p) whole
     ChunkedStack<Pending> stack[2] = {ChunkedStack<Pending>(la_), ChunkedStack<Pending>(lb_)};
+    // fresh[s]: how many of the top entries of stack[s] no unit start of the other text has
+    // arrived after (kNearest).
+    int32_t fresh[2] = {0, 0};
     // gap[s]: the LCP of the current rank with the last unit start of text s walked past, which
     // is both the other text's match for M(p) and the own text's step for L(p).
     int32_t gap[2] = {kInfinite, kInfinite};
@@ -923,23 +975,32 @@ class Engine {
       if ((r & kGiveBackMask) == 0) {
         // Nothing at the ranks passed is read again: their pages make room for the stacks.
         sa_.ReleasePast(static_cast<std::size_t>(r) + 1);
-        lcp_.ReleasePast(static_cast<std::size_t>(r) + 1);
+        if (!kNearest) lcp_.ReleasePast(static_cast<std::size_t>(r) + 1);
       }
       if (r >= ahead_limit) Prefetch(cells + sa[r - kPrefetchDistance]);
-      const int32_t l_here = lcp[r];
       const int32_t g = sa[r];
+      // The LCP of rank r with rank r - 1.
+      const int32_t l_here = kNearest ? static_cast<int32_t>(cells[g] & kValueMask) : lcp[r];
       const int side = at.Side(g, r);
       if (side >= 0) {
         const int other = 1 - side;
-        if (last[other] >= 0 && complete) {
+        if (kNearest) {
+          const int32_t after = last[other] >= 0 ? at.Aligned(last[other], gap[other]) : 0;
+          cells[g] = (cells[g] & kBoundaryBit) | static_cast<Cell>(after);
+          RaiseToNearestBefore(stack[other], fresh[other], g, gap[other]);
+          fresh[other] = 0;
+        } else if (last[other] >= 0 && complete) {
           KeepLongerMatch(cells + g, g, at.Aligned(last[other], gap[other]), any_lone);
         }
         last[side] = g;
         int32_t l = gap[side] == kInfinite ? 0 : gap[side];
         l = pop_while_after(side, g, l);
+        fresh[side] = std::min(fresh[side], stack[side].Size()) + 1;
         // With nothing beneath, no smaller position lies in this direction.
         stack[side].Push(Pending{g, stack[side].Empty() ? 0 : l});
         gap[side] = kInfinite;
+      } else if (kNearest) {
+        cells[g] &= kBoundaryBit;  // no unit start: no match
       }
       if (gap[0] > l_here) gap[0] = l_here;
       if (gap[1] > l_here) gap[1] = l_here;

@@ -29,11 +29,15 @@ struct Coverage {
 inline constexpr int64_t kMaximumEnginePairBytes = std::numeric_limits<int32_t>::max() - 2;
 
 // The most working storage ComputeCoverage holds at once, per byte of the pair, apart from the
-// flags it returns: three arrays of 32-bit entries per position of the joined string. The
-// backward walk's stacks, which grow to a whole text when its suffixes come in order of
-// position (one byte repeated), take the place of the two arrays' pages the walk has passed,
-// within a stride of 64 KiB each. UTF-8 texts with broken sequences take walks of their own
-// first (see coverage.cpp), whose stacks can add up to 12 bytes per unit start of such texts.
+// flags it returns: three arrays of 32-bit entries per position of the joined string. Two
+// of them are the suffix array and the cells that end up holding the matches; the backward
+// walk's stacks, which grow to a whole text when its suffixes come in order of position (one
+// byte repeated), take at most 8 bytes a rank it has passed, and it gives back the suffix
+// array's pages as it passes them, within a stride of 64 KiB. Texts that end in a lead byte
+// alone or hold a broken UTF-8 sequence have their matches found by walks of their own first
+// (see coverage.cpp), which leave an LCP array in suffix order that the backward walk gives
+// back in the same way; the walks for broken sequences take stacks that can add up to 12 bytes
+// per unit start of such texts.
 inline constexpr int32_t kEngineBytesPerInputByte = 12;
 
 // The fast engine: a suffix array over both texts, near-linear time and linear memory. The
