@@ -115,8 +115,12 @@ class Sais {
       sa_[n1 + pos / 2] = name;
       name += (entry & kDiffersFromNext) != 0 ? 1 : 0;
     }
+    // Without a branch on which slots hold a name, which follows no pattern: j never falls
+    // below i, so a slot is written only once it has been read.
     for (int32_t i = n - 1, j = n - 1; i >= n1; --i) {
-      if (sa_[i] >= 0) sa_[j--] = sa_[i];
+      const int32_t entry = sa_[i];
+      sa_[j] = entry;
+      j -= entry >= 0 ? 1 : 0;
     }
 
     // Stage 2: sort the reduced string, recursively while names repeat.
