@@ -892,22 +892,25 @@ class Engine {
     *cell = (*cell & kBoundaryBit) | static_cast<Cell>(aligned > before ? aligned : before);
   }
 
+  // A cell with its match raised to `match` where that is longer.
+  static Cell Raised(Cell cell, int32_t match) {
+    const auto before = static_cast<int32_t>(cell & kValueMask);
+    return (cell & kBoundaryBit) | static_cast<Cell>(match > before ? match : before);
+  }
+
   // Raises M(p) of the unit starts of one text that the walk has passed since the other text's
   // last one, and that wait on the stack for L(p), to their match with q, the other text's unit
-  // start that has just arrived: the nearest one before them in suffix order. The top entry is
-  // the last of them (its LCP with q is l); going down, the LCP with q falls to each entry's
-  // LCP with the one beneath. A match shorter than three covers nothing, and the entries
-  // beneath have shorter ones.
-  void RaiseToNearestBefore(const ChunkedStack<Pending>& entries, int32_t count, int32_t q,
-                            int32_t l) {
+  // start that has just arrived: the nearest one before them in suffix order. The top entry has
+  // LCP l with q, and the walk raises it itself; going down, the LCP with q falls to each
+  // entry's LCP with the one beneath. `count` entries beneath the top are to be raised. A match
+  // shorter than three covers nothing, and the entries further down have shorter ones.
+  void RaiseBeneathTop(const ChunkedStack<Pending>& entries, int32_t count, int32_t q, int32_t l) {
     const Layout at = MakeLayout();
     Cell* const cells = cells_.data();
-    for (int32_t k = entries.Size() - 1; count > 0 && l >= kMinimumRunUnits; --k, --count) {
+    l = std::min(l, entries.Top().below);
+    for (int32_t k = entries.Size() - 2; count > 0 && l >= kMinimumRunUnits; --k, --count) {
       const Pending entry = entries.At(k);
-      const int32_t aligned = at.Aligned(q, l);
-      Cell* const cell = cells + entry.position;
-      const auto before = static_cast<int32_t>(*cell & kValueMask);
-      *cell = (*cell & kBoundaryBit) | static_cast<Cell>(aligned > before ? aligned : before);
+      cells[entry.position] = Raised(cells[entry.position], at.Aligned(q, l));
       if (l > entry.below) l = entry.below;
     }
   }
@@ -929,10 +932,12 @@ class Engine {
   //
   // Where M(p) comes from the nearest other-text unit starts (kNearest), the one after p in
   // suffix order gives its match as p arrives, and the one before p as it arrives itself, to
-  // the entries of p's text pushed since the last other-text one (RaiseToNearestBefore). An
+  // the entries of p's text pushed since the last other-text one (RaiseBeneathTop). An
   // entry can be decided before that: then a smaller position of its own text has arrived first,
   // whose LCP with p, at most L(p), bounds the LCP of p with every unit start still to come, so
   // no match from them can make M(p) exceed L(p). One walk, and no LCP array in suffix order.
+  // The texts' unit starts mostly take turns in suffix order, so the cell of the last one to
+  // arrive is held until the next arrives and raises it, and written once.
   //
   // Where M(p) was found before (kFoundBefore), the nearest other-text unit start after p in
   // suffix order completes it, unless the walks for broken sequences have found it whole.
@@ -955,6 +960,10 @@ class Engine {
     const int32_t* const sa = sa_.data();
     const int32_t* const lcp = lcp_.data();
     Cell* const cells = cells_.data();
+    // The cell of the last unit start to arrive, and where it goes (kNearest).
+    Cell spare = 0;
+    Cell* held_at = &spare;
+    Cell held = 0;
     auto pop_while_after = [&](int side, int32_t position, int32_t l) {
       ChunkedStack<Pending>& entries = stack[side];
       while (!entries.Empty()) {
@@ -985,9 +994,17 @@ class Engine {
       if (side >= 0) {
         const int other = 1 - side;
         if (kNearest) {
-          const int32_t after = last[other] >= 0 ? at.Aligned(last[other], gap[other]) : 0;
-          cells[g] = (cells[g] & kBoundaryBit) | static_cast<Cell>(after);
-          RaiseToNearestBefore(stack[other], fresh[other], g, gap[other]);
+          const int32_t l = gap[other];
+          const int32_t after = last[other] >= 0 ? at.Aligned(last[other], l) : 0;
+          // When the last to arrive was of the other text, it is the top of its stack, held.
+          // Without a branch on that, which follows no pattern: a match of 0 raises nothing.
+          held = Raised(held, at.Aligned(g, fresh[other] > 0 ? l : 0));
+          if (fresh[other] > 1 && l >= kMinimumRunUnits) {
+            RaiseBeneathTop(stack[other], fresh[other] - 1, g, l);
+          }
+          *held_at = held;  // before the pops below read it
+          held_at = cells + g;
+          held = (cells[g] & kBoundaryBit) | static_cast<Cell>(after);
           fresh[other] = 0;
         } else if (last[other] >= 0 && complete) {
           KeepLongerMatch(cells + g, g, at.Aligned(last[other], gap[other]), any_lone);
@@ -1005,6 +1022,7 @@ class Engine {
       if (gap[0] > l_here) gap[0] = l_here;
       if (gap[1] > l_here) gap[1] = l_here;
     }
+    *held_at = held;
     pop_while_after(0, -1, 0);
     pop_while_after(1, -1, 0);
   }
