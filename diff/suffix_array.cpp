@@ -62,6 +62,25 @@ void SortWithFewRepeats(const int32_t* s, int32_t n, int32_t names, int32_t* sa)
   }
 }
 
+// The most names a reduced string takes 16-bit symbols for: a name shares them with a type bit.
+// Half the memory for the scans that jump around it, and the comparisons of LMS substrings
+// take four symbols at a time.
+constexpr int32_t kMostNarrowNames = 1 << 15;
+
+// Rewrites the n names at s as 16-bit symbols in the first half of their own storage, from the
+// first: symbol i lands on bytes that held name i / 2, read before. Byte copies, since the
+// storage is then read as 16-bit symbols.
+uint16_t* NarrowInPlace(int32_t* s, int32_t n) {
+  auto* const bytes = reinterpret_cast<unsigned char*>(s);
+  for (int32_t i = 0; i < n; ++i) {
+    int32_t name = 0;
+    std::memcpy(&name, bytes + 4 * static_cast<std::size_t>(i), sizeof name);
+    const auto symbol = static_cast<uint16_t>(name);
+    std::memcpy(bytes + 2 * static_cast<std::size_t>(i), &symbol, sizeof symbol);
+  }
+  return reinterpret_cast<uint16_t*>(s);
+}
+
 template <typename Symbol>
 class Sais {
  public:
@@ -130,6 +149,10 @@ class Sais {
       for (int32_t i = 0; i < n1; ++i) sa1[s1[i]] = i;
     } else if (FewRepeats(n1, name)) {
       SortWithFewRepeats(s1, n1, name, sa1);
+    } else if (name <= kMostNarrowNames) {
+      uint16_t* const narrow = NarrowInPlace(s1, n1);
+      PackTypes(narrow, n1);
+      Sais<uint16_t>(narrow, n1, name, sa1).Run();
     } else {
       PackTypes(s1, n1);
       Sais<int32_t>(s1, n1, name, sa1).Run();

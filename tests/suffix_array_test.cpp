@@ -94,5 +94,14 @@ TEST(SuffixArrayTest, MatchesDirectSortingAboveSixtyFourKiSymbols) {
   ExpectSortedLikeDirectSort(text, "70001 symbols");
 }
 
+TEST(SuffixArrayTest, MatchesDirectSortingWithManyRepeatedNames) {
+  // A random text over 40 symbols: its LMS substrings are short, so many of them repeat, and
+  // they are too many kinds for the first reduced string to take 16-bit symbols.
+  std::mt19937 random(11);
+  std::vector<uint16_t> text(240000);
+  for (uint16_t& symbol : text) symbol = static_cast<uint16_t>(1 + random() % 40);
+  ExpectSortedLikeDirectSortAs<uint16_t>(text, 300, "240000 symbols over 40");
+}
+
 }  // namespace
 }  // namespace dorvane
