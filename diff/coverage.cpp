@@ -217,6 +217,11 @@ class ChunkedStack {
   // top crosses into another chunk.
   const Entry& Top() const { return top_[-1]; }
   const Entry& At(int32_t i) const { return Chunk(i >> kStackChunkShift)[i & kStackChunkMask]; }
+  // The entry `depth` below the top (0 for the top), straight from the chunk in use when it
+  // lies there.
+  const Entry& Below(int32_t depth) const {
+    return depth < top_ - base_ ? top_[-1 - depth] : At(size_ - 1 - depth);
+  }
   void Pop() {
     --top_;
     --size_;
@@ -908,8 +913,8 @@ class Engine {
     const Layout at = MakeLayout();
     Cell* const cells = cells_.data();
     l = std::min(l, entries.Top().below);
-    for (int32_t k = entries.Size() - 2; count > 0 && l >= kMinimumRunUnits; --k, --count) {
-      const Pending entry = entries.At(k);
+    for (int32_t depth = 1; depth <= count && l >= kMinimumRunUnits; ++depth) {
+      const Pending entry = entries.Below(depth);
       cells[entry.position] = Raised(cells[entry.position], at.Aligned(q, l));
       if (l > entry.below) l = entry.below;
     }
