@@ -17,13 +17,18 @@ namespace dorvane {
 namespace {
 
 // Replaces every symbol by symbol << 1 | (1 if its suffix is S-type). The last is S-type.
+// Without branches: whether a symbol is below the next follows no pattern in most text.
 template <typename Symbol>
 void PackTypes(Symbol* s, int32_t n) {
-  s[n - 1] = static_cast<Symbol>(s[n - 1] << 1 | 1);
+  auto packed = static_cast<Symbol>(s[n - 1] << 1 | 1);
+  s[n - 1] = packed;
   for (int32_t i = n - 2; i >= 0; --i) {
-    const Symbol next = static_cast<Symbol>(s[i + 1] >> 1);
-    const bool s_type = s[i] < next || (s[i] == next && (s[i + 1] & 1) != 0);
-    s[i] = static_cast<Symbol>(s[i] << 1 | (s_type ? 1 : 0));
+    const Symbol symbol = s[i];
+    const auto next = static_cast<Symbol>(packed >> 1);
+    const int s_type = static_cast<int>(symbol < next) |
+                       (static_cast<int>(symbol == next) & static_cast<int>(packed & 1));
+    packed = static_cast<Symbol>(symbol << 1 | s_type);
+    s[i] = packed;
   }
 }
 
