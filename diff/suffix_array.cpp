@@ -17,18 +17,18 @@ namespace dorvane {
 namespace {
 
 // Replaces every symbol by symbol << 1 | (1 if its suffix is S-type). The last is S-type.
-// Without branches: whether a symbol is below the next follows no pattern in most text.
+// Without branches, since whether a symbol is below the next follows no pattern in most text;
+// a type waits only on the one after it, through two operations.
 template <typename Symbol>
 void PackTypes(Symbol* s, int32_t n) {
-  auto packed = static_cast<Symbol>(s[n - 1] << 1 | 1);
-  s[n - 1] = packed;
+  Symbol next = s[n - 1];
+  int s_type = 1;
+  s[n - 1] = static_cast<Symbol>(next << 1 | 1);
   for (int32_t i = n - 2; i >= 0; --i) {
     const Symbol symbol = s[i];
-    const auto next = static_cast<Symbol>(packed >> 1);
-    const int s_type = static_cast<int>(symbol < next) |
-                       (static_cast<int>(symbol == next) & static_cast<int>(packed & 1));
-    packed = static_cast<Symbol>(symbol << 1 | s_type);
-    s[i] = packed;
+    s_type = static_cast<int>(symbol < next) | (static_cast<int>(symbol == next) & s_type);
+    s[i] = static_cast<Symbol>(symbol << 1 | s_type);
+    next = symbol;
   }
 }
 
