@@ -883,18 +883,14 @@ class Engine {
   }
 
   // Raises M(p) in the cell of p (g) to aligned, its match with the nearest other-text unit start
-  // after it in suffix order, where that is longer and, when a text ends in a lone lead byte,
-  // holds three units.
-  void KeepLongerMatch(Cell* cell, int32_t g, int32_t aligned, bool any_lone) const {
+  // after it in suffix order, where that is longer and holds three units. Only where a text ends
+  // in a lone lead byte: a whole-suffix length kept by the forward walk can be shorter than the
+  // aligned length and yet be the longer one that holds three units.
+  void KeepLongerMatch(Cell* cell, int32_t g, int32_t aligned) const {
     const auto before = static_cast<int32_t>(*cell & kValueMask);
-    if (any_lone) {
-      if (aligned > before && RunHoldsMinimumUnits(g, aligned)) {
-        *cell = (*cell & kBoundaryBit) | static_cast<Cell>(aligned);
-      }
-      return;
+    if (aligned > before && RunHoldsMinimumUnits(g, aligned)) {
+      *cell = (*cell & kBoundaryBit) | static_cast<Cell>(aligned);
     }
-    // Written either way: which side gives the longer match follows no pattern.
-    *cell = (*cell & kBoundaryBit) | static_cast<Cell>(aligned > before ? aligned : before);
   }
 
   // A cell with its match raised to `match` where that is longer.
@@ -949,10 +945,9 @@ class Engine {
   template <MatchSource kSource>
   void MatchBackwardAndDecide() {
     constexpr bool kNearest = kSource == MatchSource::kNearest;
-    // A whole-suffix length kept by the forward walk can be shorter than the aligned length
-    // found here and yet be the longer one that holds three units.
-    const bool any_lone = !kNearest && (EndsInLoneLead(0) || EndsInLoneLead(1));
-    const bool complete = !broken_;  // the walks for broken sequences have found M(p) whole
+    // Found before and not whole: a text ends in a lone lead byte (KeepLongerMatch). The walks
+    // for broken sequences have found M(p) whole.
+    const bool complete = !broken_;
     ChunkedStack<Pending> stack[2] = {ChunkedStack<Pending>(la_), ChunkedStack<Pending>(lb_)};
     // fresh[s]: how many of the top entries of stack[s] no unit start of the other text has
     // arrived after (kNearest).
@@ -1012,7 +1007,7 @@ class Engine {
           held = (cells[g] & kBoundaryBit) | static_cast<Cell>(after);
           fresh[other] = 0;
         } else if (last[other] >= 0 && complete) {
-          KeepLongerMatch(cells + g, g, at.Aligned(last[other], gap[other]), any_lone);
+          KeepLongerMatch(cells + g, g, at.Aligned(last[other], gap[other]));
         }
         last[side] = g;
         int32_t l = gap[side] == kInfinite ? 0 : gap[side];
