@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "core/block_array.h"
@@ -15,6 +16,16 @@
 
 namespace dorvane {
 namespace {
+
+// a when pick is true, else b, computed with masks: GCC compiles a conditional expression that
+// picks a pointer to a branch, however the source puts it, and the scans below pick their
+// targets by suffix types that a processor cannot predict.
+template <typename T>
+T* PickWithoutBranch(bool pick, T* a, T* b) {
+  const std::uintptr_t mask = std::uintptr_t{0} - static_cast<std::uintptr_t>(pick);
+  return reinterpret_cast<T*>((reinterpret_cast<std::uintptr_t>(a) & mask) |
+                              (reinterpret_cast<std::uintptr_t>(b) & ~mask));
+}
 
 // Replaces every symbol by symbol << 1 | (1 if its suffix is S-type). The last is S-type.
 // Without branches, since whether a symbol is below the next follows no pattern in most text;
@@ -117,7 +128,7 @@ class Sais {
       const int32_t lms = IsLms(i);
       int32_t& slot = bucket_[Sym(i)];
       slot -= lms;
-      *(lms != 0 ? sa_ + slot : &sink_) = i;
+      *PickWithoutBranch(lms != 0, sa_ + slot, &sink_) = i;
     }
     InduceL();
     const int32_t n1 = InduceS<true>();
@@ -246,19 +257,37 @@ class Sais {
       bucket_[c] = sum;
     }
   }
-  // The two scans are written without branches on the suffix types, which follow no pattern
-  // the processor could predict: a suffix that goes nowhere is written to a spare slot. The
-  // members are copied into locals first, since a store through sa_ could otherwise change
-  // them as far as the compiler knows.
+  // The two scans branch on the type of each suffix they induce. Where the types follow a
+  // pattern the processor predicts (text with long repeats), the branches cost nothing and skip
+  // the work of a suffix that goes nowhere; where they do not (random letters), up to half of
+  // them mispredict, and a scan that writes such a suffix to a spare slot is faster. So each
+  // scan goes in blocks, taking a block without branches when the types in the block before it
+  // changed on more than one step in kBranchFreeChanges.
+  static constexpr int32_t kScanBlock = 1 << 12;
+  static constexpr int32_t kBranchFreeChanges = 4;
+  static constexpr bool kMayGoBranchFree = sizeof(Symbol) < sizeof(int32_t);
+
   void InduceL() {
     BucketStarts();
+    bool branch_free = false;
+    for (int32_t from = 0; from < n_; from += kScanBlock) {
+      const int32_t to = n_ - from > kScanBlock ? from + kScanBlock : n_;
+      const int32_t changes = branch_free ? InduceL<true>(from, to) : InduceL<false>(from, to);
+      branch_free = kMayGoBranchFree && changes * kBranchFreeChanges > to - from;
+    }
+  }
+  // Induces the L-type suffixes from slots [from, to); returns how often the type changed. The
+  // members are copied into locals first, since a store through sa_ could otherwise change
+  // them as far as the compiler knows.
+  template <bool kBranchFree>
+  int32_t InduceL(int32_t from, int32_t to) {
     const Symbol* const s = s_;
     int32_t* const sa = sa_;
     int32_t* const bucket = bucket_.data();
-    const int32_t n = n_;
-    const int32_t ahead_limit = prefetch_ ? n - kPrefetchDistance : 0;
-    int32_t sink = 0;
-    for (int32_t i = 0; i < n; ++i) {
+    const int32_t ahead_limit = prefetch_ ? n_ - kPrefetchDistance : 0;
+    int32_t changes = 0;
+    bool last = false;
+    for (int32_t i = from; i < to; ++i) {
       if (i < ahead_limit) {
         const int32_t ahead = sa[i + kPrefetchDistance];
         if (ahead > 0) Prefetch(s + ahead - 1);
@@ -266,13 +295,20 @@ class Sais {
       const int32_t j = sa[i] - 1;
       const bool valid = j >= 0;
       const Symbol v = s[valid ? j : 0];
-      const bool l_type = valid && (v & 1) == 0;
+      const bool l_type = valid & ((v & 1) == 0);
       int32_t& slot = bucket[v >> 1];
-      int32_t* target = l_type ? sa + slot : &sink;
-      *target = j;
-      slot += l_type ? 1 : 0;
+      if constexpr (kBranchFree) {
+        *PickWithoutBranch(l_type, sa + slot, &sink_) = j;
+        slot += static_cast<int32_t>(l_type);
+      } else if (l_type) {
+        sa[slot++] = j;
+      }
+      changes += static_cast<int32_t>(l_type != last);
+      last = l_type;
     }
+    return changes;
   }
+
   // With kCollectLms (the induction that sorts the LMS substrings, where every suffix is placed)
   // the scan also collects the LMS positions as it meets them, in sorted order from the last,
   // into the slots it has passed: from n - 1 leftwards, marked with kDiffersFromNext. It has
@@ -283,14 +319,30 @@ class Sais {
   template <bool kCollectLms>
   int32_t InduceS() {
     BucketEnds();
+    collected_ = n_;
+    next_lms_ = -1;
+    bool branch_free = false;
+    for (int32_t to = n_; to > 0; to -= kScanBlock) {
+      const int32_t from = to > kScanBlock ? to - kScanBlock : 0;
+      const int32_t changes = branch_free ? InduceS<kCollectLms, true>(from, to)
+                                          : InduceS<kCollectLms, false>(from, to);
+      branch_free = kMayGoBranchFree && changes * kBranchFreeChanges > to - from;
+    }
+    return n_ - collected_;
+  }
+  // Induces the S-type suffixes from slots [from, to), from the last; returns how often the
+  // type changed.
+  template <bool kCollectLms, bool kBranchFree>
+  int32_t InduceS(int32_t from, int32_t to) {
     const Symbol* const s = s_;
     int32_t* const sa = sa_;
     int32_t* const bucket = bucket_.data();
     const int32_t ahead_limit = prefetch_ ? kPrefetchDistance : n_;
-    int32_t sink = 0;
-    int32_t collected = n_;  // the slot of the last position collected
-    int32_t next_lms = -1;   // that position
-    for (int32_t i = n_ - 1; i >= 0; --i) {
+    int32_t collected = collected_;  // the slot of the last position collected
+    int32_t next_lms = next_lms_;    // that position
+    int32_t changes = 0;
+    bool last = false;
+    for (int32_t i = to - 1; i >= from; --i) {
       if (i >= ahead_limit) {
         const int32_t ahead = sa[i - kPrefetchDistance];
         if (ahead > 0) Prefetch(s + ahead - 1);
@@ -298,11 +350,16 @@ class Sais {
       const int32_t j = sa[i] - 1;
       const bool valid = j >= 0;
       const Symbol v = s[valid ? j : 0];
-      const bool s_type = valid && (v & 1) != 0;
+      const bool s_type = valid & ((v & 1) != 0);
       int32_t& slot = bucket[v >> 1];
-      slot -= s_type ? 1 : 0;
-      int32_t* target = s_type ? sa + slot : &sink;
-      *target = j;
+      if constexpr (kBranchFree) {
+        slot -= static_cast<int32_t>(s_type);
+        *PickWithoutBranch(s_type, sa + slot, &sink_) = j;
+      } else if (s_type) {
+        sa[--slot] = j;
+      }
+      changes += static_cast<int32_t>(s_type != last);
+      last = s_type;
       if constexpr (kCollectLms) {
         if (valid && (v & 1) == 0 && (s[j + 1] & 1) != 0) {
           const bool differs = next_lms < 0 || !SameLmsSubstring(j + 1, next_lms);
@@ -311,7 +368,9 @@ class Sais {
         }
       }
     }
-    return n_ - collected;
+    collected_ = collected;
+    next_lms_ = next_lms;
+    return changes;
   }
 
   const Symbol* s_;
@@ -321,6 +380,8 @@ class Sais {
   BlockArray<int32_t> count_;
   BlockArray<int32_t> bucket_;
   int32_t sink_ = 0;
+  int32_t collected_ = 0;  // InduceS: the slot of the last LMS position collected
+  int32_t next_lms_ = -1;  // and that position
   bool prefetch_ = n_ > kPrefetchFromLength;
 };
 
