@@ -262,7 +262,9 @@ class Sais {
   // the work of a suffix that goes nowhere; where they do not (random letters), up to half of
   // them mispredict, and a scan that writes such a suffix to a spare slot is faster. So each
   // scan goes in blocks, taking a block without branches when the types in the block before it
-  // changed on more than one step in kBranchFreeChanges.
+  // changed on more than one step in kBranchFreeChanges. Over 32-bit names (a reduced string
+  // with more than kMostNarrowNames of them) every step waits on a bucket array as long as the
+  // names, and the scans keep their branches: they are faster there even where they mispredict.
   static constexpr int32_t kScanBlock = 1 << 12;
   static constexpr int32_t kBranchFreeChanges = 4;
   static constexpr bool kMayGoBranchFree = sizeof(Symbol) < sizeof(int32_t);
