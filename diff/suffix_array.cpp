@@ -272,8 +272,9 @@ class Sais {
   void InduceL() {
     BucketStarts();
     bool branch_free = false;
-    for (int32_t from = 0; from < n_; from += kScanBlock) {
-      const int32_t to = n_ - from > kScanBlock ? from + kScanBlock : n_;
+    // Block ends are put as n_ - from > kScanBlock, which cannot overflow for n up to INT32_MAX.
+    for (int32_t from = 0, to = 0; from < n_; from = to) {
+      to = n_ - from > kScanBlock ? from + kScanBlock : n_;
       const int32_t changes = branch_free ? InduceL<true>(from, to) : InduceL<false>(from, to);
       branch_free = kMayGoBranchFree && changes * kBranchFreeChanges > to - from;
     }
@@ -324,8 +325,8 @@ class Sais {
     collected_ = n_;
     next_lms_ = -1;
     bool branch_free = false;
-    for (int32_t to = n_; to > 0; to -= kScanBlock) {
-      const int32_t from = to > kScanBlock ? to - kScanBlock : 0;
+    for (int32_t to = n_, from = 0; to > 0; to = from) {
+      from = to > kScanBlock ? to - kScanBlock : 0;
       const int32_t changes = branch_free ? InduceS<kCollectLms, true>(from, to)
                                           : InduceS<kCollectLms, false>(from, to);
       branch_free = kMayGoBranchFree && changes * kBranchFreeChanges > to - from;
