@@ -1072,6 +1072,22 @@ class Engine {
   BlockArray<Cell> cells_;
 };
 
+// Writes the eight bytes at in to out, each as it is where flags holds 0 and as a space where
+// it holds 1, when they are all ASCII: units of one byte and one cell in every scheme. Without
+// a branch on each byte. False, with nothing written, when one of them is not ASCII.
+bool ShowAsciiWord(const char* in, const unsigned char* flags, char* out) {
+  constexpr uint64_t kEachByte = 0x0101010101010101u;
+  uint64_t bytes = 0;
+  std::memcpy(&bytes, in, sizeof bytes);
+  if ((bytes & kEachByte * 0x80) != 0) return false;
+  uint64_t covered = 0;
+  std::memcpy(&covered, flags, sizeof covered);
+  covered *= 0xFF;  // each flag byte 0 or 1 becomes 0x00 or 0xFF, with no carry between them
+  const uint64_t shown = (bytes & ~covered) | (kEachByte * ' ' & covered);
+  std::memcpy(out, &shown, sizeof shown);
+  return true;
+}
+
 }  // namespace
 
 Coverage ComputeCoverage(TextRef first, TextRef second, const UnitScheme& scheme) {
@@ -1097,9 +1113,13 @@ Text BuildOverlay(TextRef text, const ByteBuffer& covered, const UnitScheme& sch
     // byte always has its second. Whether a unit is shown follows no pattern, so its bytes are
     // written without a branch on it; runs of ASCII, a unit a byte in every scheme, take a
     // branch the processor predicts, rather than wait for each byte to tell where the next
-    // unit starts.
+    // unit starts; eight of them at a time where they are all ASCII.
     int32_t i = 0;
     while (i < length - 1) {
+      if (i <= length - 8 && ShowAsciiWord(in + i, flags + i, out + i)) {
+        i += 8;
+        continue;
+      }
       if (static_cast<uint8_t>(in[i]) < 0x80) {
         out[i] = flags[i] == 0 ? in[i] : ' ';
         ++i;
@@ -1119,6 +1139,12 @@ Text BuildOverlay(TextRef text, const ByteBuffer& covered, const UnitScheme& sch
   }
   int32_t j = 0;
   for (int32_t i = 0; i < length;) {
+    // There is room: j never passes i, and the overlay holds at least the text's bytes.
+    if (i <= length - 8 && ShowAsciiWord(in + i, flags + i, out + j)) {
+      i += 8;
+      j += 8;
+      continue;
+    }
     if (static_cast<uint8_t>(in[i]) < 0x80) {  // a unit of one byte and one cell
       out[j++] = flags[i] == 0 ? in[i] : ' ';
       ++i;
