@@ -43,6 +43,23 @@ void PackTypes(Symbol* s, int32_t n) {
   }
 }
 
+// The entries of the suffix array that a level of the sorting lends the level below it: those
+// between the reduced string's suffix array (the first n1 entries) and the reduced string (the
+// last n1), which nothing reads while the level below runs. The level below keeps its bucket
+// arrays there when they fit: their pages are in use already, and often in the caches, where
+// arrays of their own would take fresh pages that the system must clear first.
+struct SpareRoom {
+  int32_t* entries = nullptr;
+  int32_t size = 0;
+};
+
+// count entries in room when they fit there, else in owned.
+int32_t* EntriesIn(SpareRoom room, int32_t count, BlockArray<int32_t>& owned) {
+  if (count <= room.size) return room.entries;
+  owned = BlockArray<int32_t>(static_cast<std::size_t>(count));
+  return owned.data();
+}
+
 // Whether a reduced string of n symbols with `names` distinct ones is sorted directly
 // (SortWithFewRepeats) rather than recursively: when the repeats, r = n - names, number at most
 // 4 sqrt(n). Two suffixes that agree on k symbols show k repeats, so a comparison reads at most
@@ -57,16 +74,17 @@ bool FewRepeats(int32_t n, int32_t names) {
 // Sorts the suffixes of s[0, n) (symbols below `names`, the last one unique) into sa: by
 // their first symbol with a counting sort, and those that share it by comparing what follows.
 // The last symbol is unique, so every comparison ends before the string does.
-void SortWithFewRepeats(const int32_t* s, int32_t n, int32_t names, int32_t* sa) {
-  BlockArray<int32_t> start(static_cast<std::size_t>(names) + 1);
-  start.Fill(0);
-  for (int32_t i = 0; i < n; ++i) ++start[static_cast<std::size_t>(s[i]) + 1];
-  for (int32_t c = 0; c < names; ++c) start[static_cast<std::size_t>(c) + 1] += start[c];
-  for (int32_t i = 0; i < n; ++i) sa[start[static_cast<std::size_t>(s[i])]++] = i;
+void SortWithFewRepeats(const int32_t* s, int32_t n, int32_t names, int32_t* sa, SpareRoom room) {
+  BlockArray<int32_t> owned;
+  int32_t* const start = EntriesIn(room, names + 1, owned);
+  std::fill(start, start + names + 1, 0);
+  for (int32_t i = 0; i < n; ++i) ++start[s[i] + 1];
+  for (int32_t c = 0; c < names; ++c) start[c + 1] += start[c];
+  for (int32_t i = 0; i < n; ++i) sa[start[s[i]]++] = i;
   // start[c] is now the end of bucket c.
   int32_t from = 0;
   for (int32_t c = 0; c < names; ++c) {
-    const int32_t to = start[static_cast<std::size_t>(c)];
+    const int32_t to = start[c];
     if (to - from > 1) {
       std::sort(sa + from, sa + to, [s](int32_t a, int32_t b) {
         int32_t k = 1;
@@ -100,16 +118,12 @@ uint16_t* NarrowInPlace(int32_t* s, int32_t n) {
 template <typename Symbol>
 class Sais {
  public:
-  // s holds packed symbols (see PackTypes).
-  Sais(const Symbol* s, int32_t n, int32_t k, int32_t* sa)
-      : s_(s),
-        n_(n),
-        k_(k),
-        sa_(sa),
-        count_(static_cast<std::size_t>(k)),
-        bucket_(static_cast<std::size_t>(k)) {
+  // s holds packed symbols (see PackTypes); the symbol counts and the buckets go into room
+  // when they fit.
+  Sais(const Symbol* s, int32_t n, int32_t k, int32_t* sa, SpareRoom room = {})
+      : s_(s), n_(n), k_(k), sa_(sa), count_(EntriesIn(room, 2 * k, owned_)), bucket_(count_ + k) {
     // The symbol counts are taken once; every bucket layout below is derived from them.
-    count_.Fill(0);
+    std::fill(count_, count_ + k, 0);
     for (int32_t i = 0; i < n_; ++i) ++count_[Sym(i)];
   }
 
@@ -164,14 +178,14 @@ class Sais {
     if (name == n1) {
       for (int32_t i = 0; i < n1; ++i) sa1[s1[i]] = i;
     } else if (FewRepeats(n1, name)) {
-      SortWithFewRepeats(s1, n1, name, sa1);
+      SortWithFewRepeats(s1, n1, name, sa1, SpareRoom{sa_ + n1, n - 2 * n1});
     } else if (name <= kMostNarrowNames) {
       uint16_t* const narrow = NarrowInPlace(s1, n1);
       PackTypes(narrow, n1);
-      Sais<uint16_t>(narrow, n1, name, sa1).Run();
+      Sais<uint16_t>(narrow, n1, name, sa1, SpareRoom{sa_ + n1, n - 2 * n1}).Run();
     } else {
       PackTypes(s1, n1);
-      Sais<int32_t>(s1, n1, name, sa1).Run();
+      Sais<int32_t>(s1, n1, name, sa1, SpareRoom{sa_ + n1, n - 2 * n1}).Run();
     }
 
     // Stage 3: put the LMS suffixes in sorted order at their bucket ends and induce the rest.
@@ -286,7 +300,7 @@ class Sais {
   int32_t InduceL(int32_t from, int32_t to) {
     const Symbol* const s = s_;
     int32_t* const sa = sa_;
-    int32_t* const bucket = bucket_.data();
+    int32_t* const bucket = bucket_;
     const int32_t ahead_limit = prefetch_ ? n_ - kPrefetchDistance : 0;
     int32_t changes = 0;
     bool last = false;
@@ -339,7 +353,7 @@ class Sais {
   int32_t InduceS(int32_t from, int32_t to) {
     const Symbol* const s = s_;
     int32_t* const sa = sa_;
-    int32_t* const bucket = bucket_.data();
+    int32_t* const bucket = bucket_;
     const int32_t ahead_limit = prefetch_ ? kPrefetchDistance : n_;
     int32_t collected = collected_;  // the slot of the last position collected
     int32_t next_lms = next_lms_;    // that position
@@ -380,8 +394,9 @@ class Sais {
   int32_t n_;
   int32_t k_;
   int32_t* sa_;
-  BlockArray<int32_t> count_;
-  BlockArray<int32_t> bucket_;
+  BlockArray<int32_t> owned_;  // the bucket arrays where the room lent is too small
+  int32_t* count_;
+  int32_t* bucket_;
   int32_t sink_ = 0;
   int32_t collected_ = 0;  // InduceS: the slot of the last LMS position collected
   int32_t next_lms_ = -1;  // and that position
