@@ -289,11 +289,12 @@ struct CandidateGroup {
 };
 
 // The backward walk gives back the pages of the suffix array (and of the LCP array in suffix
-// order, where there is one) behind it every this many ranks: 64 KiB of each, a few hundred calls
+// order, where there is one) behind it every this many ranks: 256 KiB of each, a few dozen calls
 // to the system for a pair of 1 MiB texts. Its stacks, at most one entry of 8 bytes per rank
-// passed, then take no more than the 8 bytes a rank of the two arrays and one stride. Larger
-// strides leave more of it over at 1 MiB.
-constexpr int32_t kGiveBackMask = (int32_t{1} << 14) - 1;
+// passed, then take no more than the 8 bytes a rank of the two arrays and one stride: 512 KiB,
+// a quarter of a byte per input byte at 1 MiB. Strides of 64 KiB made the whole comparison of
+// a pair of 1 MiB texts 1-3% slower: each call changes the page tables and flushes the TLB.
+constexpr int32_t kGiveBackMask = (int32_t{1} << 16) - 1;
 
 // A stretch of one text that goes into the joined string.
 struct Stretch {
