@@ -316,6 +316,18 @@ class WindowSet {
   }
   void Add(uint32_t window) { bits_[window >> 6] |= uint64_t{1} << (window & 63); }
   bool Has(uint32_t window) const { return ((bits_[window >> 6] >> (window & 63)) & 1) != 0; }
+  // Whether the two sets (of one value_bits) share a window.
+  bool Meets(const WindowSet& other) const {
+    uint64_t shared = 0;
+    for (std::size_t k = 0; k < bits_.size(); ++k) shared |= bits_[k] & other.bits_[k];
+    return shared != 0;
+  }
+  // Whether every window of this set is one of other's.
+  bool Within(const WindowSet& other) const {
+    uint64_t outside = 0;
+    for (std::size_t k = 0; k < bits_.size(); ++k) outside |= bits_[k] & ~other.bits_[k];
+    return outside == 0;
+  }
 
  private:
   BlockArray<uint64_t> bits_;
@@ -436,10 +448,7 @@ class Engine {
     const bool filter = (int64_t{1} << (3 * value_bits_)) <= 8 * (static_cast<int64_t>(la_) + lb_);
     if (filter) {
       WindowSet in_second(value_bits_);
-      ForEachWindow(b_, lb_, [&](int32_t, uint32_t window) {
-        in_second.Add(window);
-        return true;
-      });
+      AddWindows(b_, lb_, in_second);
       if (lead_bytes_) {
         bool common = false;
         ForEachWindow(a_, la_, [&](int32_t, uint32_t window) {
@@ -448,10 +457,13 @@ class Engine {
         });
         if (!common) return false;
       } else {
+        // The sets first: a text whose windows all stand in the other goes in whole without a
+        // pass to find its stretches, as both texts do where they are much alike.
         WindowSet in_first(value_bits_);
-        KeepCommon(a_, la_, in_second, &in_first, stretches_[0]);
-        if (stretches_[0].Empty()) return false;
-        KeepCommon(b_, lb_, in_first, nullptr, stretches_[1]);
+        AddWindows(a_, la_, in_first);
+        if (!in_first.Meets(in_second)) return false;
+        if (!in_first.Within(in_second)) KeepCommon(a_, la_, in_second, stretches_[0]);
+        if (!in_second.Within(in_first)) KeepCommon(b_, lb_, in_first, stretches_[1]);
       }
     }
     for (int side = 0; side < 2; ++side) {
@@ -570,14 +582,20 @@ class Engine {
     });
   }
 
+  void AddWindows(const char* text, int32_t length, WindowSet& windows) const {
+    ForEachWindow(text, length, [&](int32_t, uint32_t window) {
+      windows.Add(window);
+      return true;
+    });
+  }
+
   // Pushes onto stretches the stretches of text that windows found in other cover, apart by at
-  // least kShortestCut bytes; adds every window of text to own, if given.
-  void KeepCommon(const char* text, int32_t length, const WindowSet& other, WindowSet* own,
+  // least kShortestCut bytes.
+  void KeepCommon(const char* text, int32_t length, const WindowSet& other,
                   ChunkedStack<Stretch>& stretches) const {
     int32_t start = -1;
     int32_t end = -1;
     ForEachWindow(text, length, [&](int32_t i, uint32_t window) {
-      if (own != nullptr) own->Add(window);
       if (!other.Has(window)) return true;
       if (start < 0 || i - end >= kShortestCut) {
         if (start >= 0) stretches.Push(Stretch{start, end - start});
