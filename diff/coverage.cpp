@@ -342,8 +342,9 @@ class Engine {
     if (la_ == 0 || lb_ == 0) return Uncovered();
     MapSymbols();
     if (!FindStretches()) return Uncovered();  // no window of three bytes in common
-    broken_ =
-        HasBrokenSequenceInside(a_, la_, scheme_) || HasBrokenSequenceInside(b_, lb_, scheme_);
+    // A broken sequence needs a lead byte.
+    broken_ = lead_bytes_ && (HasBrokenSequenceInside(a_, la_, scheme_) ||
+                              HasBrokenSequenceInside(b_, lb_, scheme_));
     if (lead_bytes_ && !broken_) units_ = MapUnits();
     BuildIndex();
     if (broken_ || EndsInLoneLead(0) || EndsInLoneLead(1)) {
