@@ -14,6 +14,10 @@
 #include "core/block_array.h"
 #include "diff/prefetch.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace dorvane {
 namespace {
 
@@ -27,21 +31,97 @@ T* PickWithoutBranch(bool pick, T* a, T* b) {
                               (reinterpret_cast<std::uintptr_t>(b) & ~mask));
 }
 
-// Replaces every symbol by symbol << 1 | (1 if its suffix is S-type). The last is S-type.
-// Without branches, since whether a symbol is below the next follows no pattern in most text;
-// a type waits only on the one after it, through two operations.
+// Replaces every symbol of s[from, n) by symbol << 1 | (1 if its suffix is S-type): below the
+// next symbol, or equal to it with the next suffix S-type. The last is S-type. Without
+// branches, since whether a symbol is below the next follows no pattern in most text; a type
+// waits only on the one after it, through two operations. Returns the type at from.
 template <typename Symbol>
-void PackTypes(Symbol* s, int32_t n) {
+int PackTypesFrom(Symbol* s, int32_t from, int32_t n) {
   Symbol next = s[n - 1];
   int s_type = 1;
   s[n - 1] = static_cast<Symbol>(next << 1 | 1);
-  for (int32_t i = n - 2; i >= 0; --i) {
+  for (int32_t i = n - 2; i >= from; --i) {
     const Symbol symbol = s[i];
     s_type = static_cast<int>(symbol < next) | (static_cast<int>(symbol == next) & s_type);
     s[i] = static_cast<Symbol>(symbol << 1 | s_type);
     next = symbol;
   }
+  return s_type;
 }
+
+template <typename Symbol>
+void PackTypes(Symbol* s, int32_t n) {
+  PackTypesFrom(s, 0, n);
+}
+
+#if defined(__SSE2__)
+// The bits of x in the opposite order.
+uint64_t ReverseBits(uint64_t x) {
+  x = __builtin_bswap64(x);
+  x = (x >> 4 & 0x0F0F0F0F0F0F0F0Fu) | (x & 0x0F0F0F0F0F0F0F0Fu) << 4;
+  x = (x >> 2 & 0x3333333333333333u) | (x & 0x3333333333333333u) << 2;
+  return (x >> 1 & 0x5555555555555555u) | (x & 0x5555555555555555u) << 1;
+}
+
+// Sixteen bytes, each 0xFF where the bit of its place in bits is set and 0 elsewhere.
+__m128i BytesOfBits(uint32_t bits) {
+  __m128i spread = _mm_cvtsi32_si128(static_cast<int>(bits));
+  spread = _mm_unpacklo_epi8(spread, spread);  // the low byte eight times, then the high byte
+  spread = _mm_unpacklo_epi16(spread, spread);
+  spread = _mm_unpacklo_epi32(spread, spread);
+  const __m128i bit_of_byte = _mm_set1_epi64x(static_cast<long long>(0x8040201008040201u));
+  return _mm_cmpeq_epi8(_mm_and_si128(spread, bit_of_byte), bit_of_byte);
+}
+
+// 8-bit symbols, all below 128, 64 at a time from the last block down. In a block's bits,
+// numbered from its last position to its first, a type is a carry: "below the next" generates
+// one, "equal to the next" passes on the one from the position after, anything else stops it.
+// So one addition settles all 64 (as an adder's carry-lookahead does): generate + (generate |
+// propagate) + the carry from the block after, and the carries are its sum with the two added
+// words taken out.
+void PackTypes(uint8_t* s, int32_t n) {
+  constexpr int32_t kBlock = 64;
+  const int32_t blocks = (n - 1) / kBlock;  // each with the symbol after it inside s
+  int carry = PackTypesFrom(s, blocks * kBlock, n);
+  uint8_t next = s[blocks * kBlock] >> 1;  // the symbol after the block below
+  for (int32_t b = (blocks - 1) * kBlock; b >= 0; b -= kBlock) {
+    __m128i words[4];
+    uint64_t below = 0;
+    uint64_t equal = 0;
+    for (int q = 0; q < 4; ++q) {
+      words[q] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + b + 16 * q));
+      __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + b + 16 * q + 1));
+      if (q == 3) {  // the symbol after the block holds its type already: the one kept
+        after = _mm_insert_epi16(after, s[b + kBlock - 1] | next << 8, 7);
+      }
+      // Symbols below 128 compare alike as signed bytes.
+      below |= static_cast<uint64_t>(_mm_movemask_epi8(_mm_cmplt_epi8(words[q], after)))
+               << (16 * q);
+      equal |= static_cast<uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(words[q], after)))
+               << (16 * q);
+    }
+    const uint64_t generate = ReverseBits(below);
+    const uint64_t propagate = ReverseBits(equal);
+    const uint64_t either = generate | propagate;
+    uint64_t sum = either + generate;
+    const bool out_of_first = sum < either;
+    sum += static_cast<uint64_t>(carry);
+    const bool out = out_of_first || sum < static_cast<uint64_t>(carry);
+    // Carry into each bit, the block's last position's from the block after; the types are
+    // the carries out of each bit.
+    const uint64_t carries = sum ^ either ^ generate;
+    const uint64_t types = ReverseBits(carries >> 1 | static_cast<uint64_t>(out) << 63);
+    next = s[b];
+    carry = static_cast<int>(types & 1);
+    for (int q = 0; q < 4; ++q) {
+      // symbol << 1, less -1 where S-type
+      const __m128i packed = _mm_sub_epi8(_mm_add_epi8(words[q], words[q]),
+                                          BytesOfBits(static_cast<uint32_t>(types >> (16 * q))));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(s + b + 16 * q), packed);
+    }
+  }
+}
+#endif
 
 // The entries of the suffix array that a level of the sorting lends the level below it: those
 // between the reduced string's suffix array (the first n1 entries) and the reduced string (the
