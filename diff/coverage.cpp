@@ -648,7 +648,7 @@ class Engine {
     if (units_) {
       BuildSuffixArray(unit_string_.data(), n_, alphabet_, sa_.data());
       BuildPermutedLcp(unit_string_.data(), n_, sa_.data(),
-                       reinterpret_cast<int32_t*>(cells_.data()));
+                       reinterpret_cast<int32_t*>(cells_.data()), Separators::kAtMostOnce);
       unit_string_.Reset();
     } else if (alphabet_ <= kNarrowAlphabet) {
       BuildIndexOver<uint8_t>();
@@ -679,7 +679,8 @@ class Engine {
     }
     joined[n_ - 1] = 0;
     BuildSuffixArray(joined.data(), n_, alphabet_, sa_.data());
-    BuildPermutedLcp(joined.data(), n_, sa_.data(), reinterpret_cast<int32_t*>(cells_.data()));
+    BuildPermutedLcp(joined.data(), n_, sa_.data(), reinterpret_cast<int32_t*>(cells_.data()),
+                     stretch_count_ > 2 ? Separators::kAny : Separators::kAtMostOnce);
   }
 
   void Mark(int32_t offset, const char* text, int32_t length) {

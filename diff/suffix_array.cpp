@@ -490,7 +490,7 @@ void BuildSuffixArrayOf(Symbol* text, int32_t n, int32_t alphabet, int32_t* sa) 
   for (int32_t i = 0; i < n; ++i) text[i] = static_cast<Symbol>(text[i] >> 1);
 }
 
-template <typename Symbol>
+template <typename Symbol, Separators kSeparators>
 void BuildPermutedLcpOf(const Symbol* text, int32_t n, const int32_t* sa, int32_t* plcp) {
   // plcp[i] first holds phi[i], the suffix just before suffix i in sorted order. Walking the
   // text from left to right, the LCP of suffix i with phi[i] is at least that of suffix i - 1
@@ -516,7 +516,11 @@ void BuildPermutedLcpOf(const Symbol* text, int32_t n, const int32_t* sa, int32_
     }
     // A common prefix ends at a separator 1; the unique 0 at the end stops every comparison
     // before it could run past the text.
-    while (text[i + h] == text[j + h] && text[i + h] > 1) ++h;
+    if constexpr (kSeparators == Separators::kAtMostOnce) {
+      while (text[i + h] == text[j + h]) ++h;
+    } else {
+      while (text[i + h] == text[j + h] && text[i + h] > 1) ++h;
+    }
     plcp[i] = h;
     if (h > 0) --h;
   }
@@ -524,7 +528,7 @@ void BuildPermutedLcpOf(const Symbol* text, int32_t n, const int32_t* sa, int32_
 
 template <typename Symbol>
 void BuildLcpArrayOf(const Symbol* text, int32_t n, const int32_t* sa, int32_t* lcp, int32_t* phi) {
-  BuildPermutedLcpOf(text, n, sa, phi);
+  BuildPermutedLcpOf<Symbol, Separators::kAny>(text, n, sa, phi);
   const int32_t ahead_limit = n > kPrefetchFromLength ? n - kPrefetchDistance : 0;
   for (int32_t r = 0; r < n; ++r) {
     if (r < ahead_limit) Prefetch(phi + sa[r + kPrefetchDistance]);
@@ -540,11 +544,21 @@ void BuildSuffixArray(uint8_t* text, int32_t n, int32_t alphabet, int32_t* sa) {
 void BuildSuffixArray(uint16_t* text, int32_t n, int32_t alphabet, int32_t* sa) {
   BuildSuffixArrayOf(text, n, alphabet, sa);
 }
-void BuildPermutedLcp(const uint8_t* text, int32_t n, const int32_t* sa, int32_t* plcp) {
-  BuildPermutedLcpOf(text, n, sa, plcp);
+void BuildPermutedLcp(const uint8_t* text, int32_t n, const int32_t* sa, int32_t* plcp,
+                      Separators separators) {
+  if (separators == Separators::kAtMostOnce) {
+    BuildPermutedLcpOf<uint8_t, Separators::kAtMostOnce>(text, n, sa, plcp);
+  } else {
+    BuildPermutedLcpOf<uint8_t, Separators::kAny>(text, n, sa, plcp);
+  }
 }
-void BuildPermutedLcp(const uint16_t* text, int32_t n, const int32_t* sa, int32_t* plcp) {
-  BuildPermutedLcpOf(text, n, sa, plcp);
+void BuildPermutedLcp(const uint16_t* text, int32_t n, const int32_t* sa, int32_t* plcp,
+                      Separators separators) {
+  if (separators == Separators::kAtMostOnce) {
+    BuildPermutedLcpOf<uint16_t, Separators::kAtMostOnce>(text, n, sa, plcp);
+  } else {
+    BuildPermutedLcpOf<uint16_t, Separators::kAny>(text, n, sa, plcp);
+  }
 }
 void BuildLcpArray(const uint8_t* text, int32_t n, const int32_t* sa, int32_t* lcp, int32_t* phi) {
   BuildLcpArrayOf(text, n, sa, lcp, phi);

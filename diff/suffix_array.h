@@ -14,12 +14,20 @@ namespace dorvane {
 void BuildSuffixArray(uint8_t* text, int32_t n, int32_t alphabet, int32_t* sa);
 void BuildSuffixArray(uint16_t* text, int32_t n, int32_t alphabet, int32_t* sa);
 
+// How often the separator 1 occurs in a text.
+enum class Separators {
+  kAtMostOnce,  // no two suffixes meet it at the same offset: no comparison needs to look for it
+  kAny,
+};
+
 // plcp[i] = length of the longest common prefix of suffix i and the suffix just before it in
 // sorted order (0 for the first): the LCP array in text order. The symbol 1 separates stretches
 // of text: a common prefix ends before it, so no LCP reaches across one. The method of Kärkkäinen,
 // Manzini and Puglisi ("Permuted Longest-Common-Prefix Array", 2009), in the one array.
-void BuildPermutedLcp(const uint8_t* text, int32_t n, const int32_t* sa, int32_t* plcp);
-void BuildPermutedLcp(const uint16_t* text, int32_t n, const int32_t* sa, int32_t* plcp);
+void BuildPermutedLcp(const uint8_t* text, int32_t n, const int32_t* sa, int32_t* plcp,
+                      Separators separators);
+void BuildPermutedLcp(const uint16_t* text, int32_t n, const int32_t* sa, int32_t* plcp,
+                      Separators separators);
 
 // lcp[r] = length of the longest common prefix of the suffixes sa[r - 1] and sa[r], ended by a
 // separator 1 as above; lcp[0] = 0.
