@@ -218,11 +218,17 @@ class Sais {
     // Stage 1: LMS positions at the ends of their buckets, then induce to sort LMS substrings.
     for (int32_t i = 0; i < n; ++i) sa_[i] = -1;
     BucketEnds();
-    for (int32_t i = 1; i < n; ++i) {
-      const int32_t lms = IsLms(i);
-      int32_t& slot = bucket_[Sym(i)];
-      slot -= lms;
-      *PickWithoutBranch(lms != 0, sa_ + slot, &sink_) = i;
+    if constexpr (kLmsByWords) {
+      int32_t* const sa = sa_;
+      int32_t* const bucket = bucket_;
+      ForEachLmsByWords([&](int32_t i) { sa[--bucket[Sym(i)]] = i; });
+    } else {
+      for (int32_t i = 1; i < n; ++i) {
+        const int32_t lms = IsLms(i);
+        int32_t& slot = bucket_[Sym(i)];
+        slot -= lms;
+        *PickWithoutBranch(lms != 0, sa_ + slot, &sink_) = i;
+      }
     }
     InduceL();
     const int32_t n1 = InduceS<true>();
@@ -270,10 +276,15 @@ class Sais {
 
     // Stage 3: put the LMS suffixes in sorted order at their bucket ends and induce the rest.
     BucketEnds();
-    for (int32_t i = 1, j = 0; i < n; ++i) {
-      // j stays below n1 until the last LMS position, so the spare write lands in s1 as well.
-      s1[j < n1 ? j : n1 - 1] = i;
-      j += IsLms(i);
+    if constexpr (kLmsByWords) {
+      int32_t j = 0;
+      ForEachLmsByWords([&](int32_t i) { s1[j++] = i; });
+    } else {
+      for (int32_t i = 1, j = 0; i < n; ++i) {
+        // j stays below n1 until the last LMS position, so the spare write lands in s1 as well.
+        s1[j < n1 ? j : n1 - 1] = i;
+        j += IsLms(i);
+      }
     }
     for (int32_t i = 0; i < n1; ++i) {
       if (prefetch && i < n1 - kPrefetchDistance) Prefetch(s1 + sa1[i + kPrefetchDistance]);
@@ -335,6 +346,41 @@ class Sais {
   int32_t IsLms(int32_t i) const {
     const int32_t before = i - (i > 0 ? 1 : 0);
     return static_cast<int32_t>(s_[i] & 1 & ~s_[before]);
+  }
+
+  // Over 8-bit symbols the LMS positions are found from the types of 64 positions at a time;
+  // over wider ones every position is tested, without a branch on the outcome.
+#if defined(__SSE2__)
+  static constexpr bool kLmsByWords = sizeof(Symbol) == 1;
+#else
+  static constexpr bool kLmsByWords = false;
+#endif
+  // Hands visit each LMS position in increasing order: about a third of the positions in most
+  // text, each found as a set bit of the word of their block's LMS flags, with one branch on
+  // it that is predicted wrong about once a block.
+  template <typename Visit>
+  void ForEachLmsByWords(Visit visit) const {
+    int32_t i = 1;
+#if defined(__SSE2__)
+    constexpr int32_t kBlock = 64;
+    uint64_t before = 0;  // the type of the position before the block
+    for (int32_t b = 0; n_ - b >= kBlock; b += kBlock) {
+      uint64_t types = 0;
+      for (int q = 0; q < 4; ++q) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s_ + b + 16 * q));
+        // The type bit of each symbol to the top of its byte.
+        types |= static_cast<uint64_t>(_mm_movemask_epi8(_mm_slli_epi16(x, 7))) << (16 * q);
+      }
+      uint64_t lms = types & ~(types << 1 | before);
+      if (b == 0) lms &= ~uint64_t{1};  // nothing stands before position 0
+      before = types >> 63;
+      for (; lms != 0; lms &= lms - 1) visit(b + std::countr_zero(lms));
+      i = b + kBlock;
+    }
+#endif
+    for (; i < n_; ++i) {
+      if (IsLms(i) != 0) visit(i);
+    }
   }
 
   void BucketStarts() {
