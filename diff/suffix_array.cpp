@@ -348,10 +348,10 @@ class Sais {
     return static_cast<int32_t>(s_[i] & 1 & ~s_[before]);
   }
 
-  // Over 8-bit symbols the LMS positions are found from the types of 64 positions at a time;
-  // over wider ones every position is tested, without a branch on the outcome.
+  // Over 8- and 16-bit symbols the LMS positions are found from the types of 64 positions at a
+  // time; over wider ones every position is tested, without a branch on the outcome.
 #if defined(__SSE2__)
-  static constexpr bool kLmsByWords = sizeof(Symbol) == 1;
+  static constexpr bool kLmsByWords = sizeof(Symbol) <= 2;
 #else
   static constexpr bool kLmsByWords = false;
 #endif
@@ -367,9 +367,15 @@ class Sais {
     for (int32_t b = 0; n_ - b >= kBlock; b += kBlock) {
       uint64_t types = 0;
       for (int q = 0; q < 4; ++q) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s_ + b + 16 * q));
-        // The type bit of each symbol to the top of its byte.
-        types |= static_cast<uint64_t>(_mm_movemask_epi8(_mm_slli_epi16(x, 7))) << (16 * q);
+        const auto* const at = reinterpret_cast<const __m128i*>(s_ + b + 16 * q);
+        __m128i tops;  // the type bit of each of 16 symbols at the top of a byte
+        if constexpr (sizeof(Symbol) == 1) {
+          tops = _mm_slli_epi16(_mm_loadu_si128(at), 7);
+        } else {  // to the top of each 16-bit symbol, then 0 or -32768 narrowed to 0 or -128
+          tops = _mm_packs_epi16(_mm_slli_epi16(_mm_loadu_si128(at), 15),
+                                 _mm_slli_epi16(_mm_loadu_si128(at + 1), 15));
+        }
+        types |= static_cast<uint64_t>(_mm_movemask_epi8(tops)) << (16 * q);
       }
       uint64_t lms = types & ~(types << 1 | before);
       if (b == 0) lms &= ~uint64_t{1};  // nothing stands before position 0
