@@ -578,6 +578,17 @@ void BuildPermutedLcpOf(const Symbol* text, int32_t n, const int32_t* sa, int32_
   }
 }
 
+// The comparisons for the separators the text holds.
+template <typename Symbol>
+void BuildPermutedLcpFor(const Symbol* text, int32_t n, const int32_t* sa, int32_t* plcp,
+                         Separators separators) {
+  if (separators == Separators::kAtMostOnce) {
+    BuildPermutedLcpOf<Symbol, Separators::kAtMostOnce>(text, n, sa, plcp);
+  } else {
+    BuildPermutedLcpOf<Symbol, Separators::kAny>(text, n, sa, plcp);
+  }
+}
+
 template <typename Symbol>
 void BuildLcpArrayOf(const Symbol* text, int32_t n, const int32_t* sa, int32_t* lcp, int32_t* phi) {
   BuildPermutedLcpOf<Symbol, Separators::kAny>(text, n, sa, phi);
@@ -598,19 +609,11 @@ void BuildSuffixArray(uint16_t* text, int32_t n, int32_t alphabet, int32_t* sa) 
 }
 void BuildPermutedLcp(const uint8_t* text, int32_t n, const int32_t* sa, int32_t* plcp,
                       Separators separators) {
-  if (separators == Separators::kAtMostOnce) {
-    BuildPermutedLcpOf<uint8_t, Separators::kAtMostOnce>(text, n, sa, plcp);
-  } else {
-    BuildPermutedLcpOf<uint8_t, Separators::kAny>(text, n, sa, plcp);
-  }
+  BuildPermutedLcpFor(text, n, sa, plcp, separators);
 }
 void BuildPermutedLcp(const uint16_t* text, int32_t n, const int32_t* sa, int32_t* plcp,
                       Separators separators) {
-  if (separators == Separators::kAtMostOnce) {
-    BuildPermutedLcpOf<uint16_t, Separators::kAtMostOnce>(text, n, sa, plcp);
-  } else {
-    BuildPermutedLcpOf<uint16_t, Separators::kAny>(text, n, sa, plcp);
-  }
+  BuildPermutedLcpFor(text, n, sa, plcp, separators);
 }
 void BuildLcpArray(const uint8_t* text, int32_t n, const int32_t* sa, int32_t* lcp, int32_t* phi) {
   BuildLcpArrayOf(text, n, sa, lcp, phi);
