@@ -82,15 +82,17 @@ __m128i BytesOfBits(uint32_t bits) {
 void PackTypes(uint8_t* s, int32_t n) {
   constexpr int32_t kBlock = 64;
   const int32_t blocks = (n - 1) / kBlock;  // each with the symbol after it inside s
-  int carry = PackTypesFrom(s, blocks * kBlock, n);
-  uint8_t next = s[blocks * kBlock] >> 1;  // the symbol after the block below
-  for (int32_t b = (blocks - 1) * kBlock; b >= 0; b -= kBlock) {
+  const int32_t after_blocks = blocks * kBlock;
+  int carry = PackTypesFrom(s, after_blocks, n);
+  uint8_t next = s[after_blocks] >> 1;  // the symbol after the block below
+  for (int32_t b = after_blocks - kBlock; b >= 0; b -= kBlock) {
     __m128i words[4];
     uint64_t below = 0;
     uint64_t equal = 0;
     for (int q = 0; q < 4; ++q) {
-      words[q] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + b + 16 * q));
-      __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + b + 16 * q + 1));
+      const int32_t at = b + 16 * q;
+      words[q] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at));
+      __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at + 1));
       if (q == 3) {  // the symbol after the block holds its type already: the one kept
         after = _mm_insert_epi16(after, s[b + kBlock - 1] | next << 8, 7);
       }
@@ -117,7 +119,8 @@ void PackTypes(uint8_t* s, int32_t n) {
       // symbol << 1, less -1 where S-type
       const __m128i packed = _mm_sub_epi8(_mm_add_epi8(words[q], words[q]),
                                           BytesOfBits(static_cast<uint32_t>(types >> (16 * q))));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(s + b + 16 * q), packed);
+      const int32_t at = b + 16 * q;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(s + at), packed);
     }
   }
 }
@@ -367,7 +370,8 @@ class Sais {
     for (int32_t b = 0; n_ - b >= kBlock; b += kBlock) {
       uint64_t types = 0;
       for (int q = 0; q < 4; ++q) {
-        const auto* const at = reinterpret_cast<const __m128i*>(s_ + b + 16 * q);
+        const int32_t first = b + 16 * q;
+        const auto* const at = reinterpret_cast<const __m128i*>(s_ + first);
         __m128i tops;  // the type bit of each of 16 symbols at the top of a byte
         if constexpr (sizeof(Symbol) == 1) {
           tops = _mm_slli_epi16(_mm_loadu_si128(at), 7);
