@@ -44,6 +44,7 @@ test-asan: build-asan
 # The command line that is shipped, through the same checks as the sanitizer build's.
 test-release: build-release
 	@tests/cli_test.sh build/release/dorvane-diff
+	@python3 tests/cli_random_test.py build/release/dorvane-diff
 
 # The Wine server is started first and kept up between test programs: otherwise each program
 # waits for the server's system processes to let go of ctest's output pipe.

@@ -16,6 +16,9 @@ namespace dorvane::cli {
 // translation.
 void PrepareStandardStreams();
 
+// Whether standard output is a terminal (on Windows a console).
+bool OutputIsTerminal();
+
 // Whether standard output is a terminal that shows colour sequences, making it show them where
 // that needs switching on. False when NO_COLOR is set to anything but the empty string.
 bool OutputTakesColour();
@@ -35,6 +38,10 @@ std::string ArgumentBytes(char** argv, int index, const UnitScheme& scheme);
 // Opens the file that argument number index names, for reading bytes; null with errno set when
 // it cannot.
 std::FILE* OpenArgumentFile(char** argv, int index);
+
+// Standard input, made to give bytes as they are (no line-end translation); null with errno set
+// when there is none.
+std::FILE* OpenStandardInput();
 
 // The size of an open regular file; none for a pipe, a terminal, a device and the like, whose
 // length is only known once it has been read.

@@ -13,16 +13,21 @@ namespace dorvane::cli {
 
 void PrepareStandardStreams() {}
 
+bool OutputIsTerminal() {
+  return isatty(STDOUT_FILENO) != 0;
+}
+
 bool OutputTakesColour() {
   const char* no_color = std::getenv("NO_COLOR");
   if (no_color != nullptr && no_color[0] != '\0') return false;
-  return isatty(STDOUT_FILENO) != 0;
+  return OutputIsTerminal();
 }
 
 void EnableColourOutput() {}
 
 UnitScheme DefaultScheme() {
-  if (std::setlocale(LC_CTYPE, "") == nullptr) return UnitScheme::ToolDoubleByte();
+  // A locale that cannot be set is the C locale, whose text is taken as UTF-8.
+  if (std::setlocale(LC_CTYPE, "") == nullptr) return UnitScheme::Utf8();
   return SchemeForCodeset(nl_langinfo(CODESET));
 }
 
@@ -32,6 +37,10 @@ std::string ArgumentBytes(char** argv, int index, const UnitScheme& /*scheme*/) 
 
 std::FILE* OpenArgumentFile(char** argv, int index) {
   return std::fopen(argv[index], "rb");
+}
+
+std::FILE* OpenStandardInput() {
+  return stdin;
 }
 
 std::optional<std::uint64_t> RegularFileSize(std::FILE* file) {

@@ -83,6 +83,11 @@ void PrepareStandardStreams() {
   _setmode(_fileno(stderr), _O_BINARY);
 }
 
+bool OutputIsTerminal() {
+  DWORD mode = 0;
+  return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+}
+
 bool OutputTakesColour() {
   const char* no_color = std::getenv("NO_COLOR");
   if (no_color != nullptr && no_color[0] != '\0') return false;
@@ -119,6 +124,11 @@ std::FILE* OpenArgumentFile(char** argv, int index) {
   const std::vector<std::wstring>& wide = WideArguments(argv);
   if (wide.empty()) return std::fopen(argv[index], "rb");
   return _wfopen(wide[index].c_str(), L"rb");
+}
+
+std::FILE* OpenStandardInput() {
+  _setmode(_fileno(stdin), _O_BINARY);
+  return stdin;
 }
 
 std::optional<std::uint64_t> RegularFileSize(std::FILE* file) {

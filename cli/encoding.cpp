@@ -72,8 +72,11 @@ std::optional<UnitScheme> SchemeNamed(std::string_view name) {
 
 UnitScheme SchemeForCodeset(std::string_view codeset) {
   const std::string folded = Folded(codeset);
-  // The C locale's ASCII ("ANSI_X3.4-1968") keeps the tool's own rule, as it always had.
-  if (folded == "ascii" || folded == "ansix3.41968") return UnitScheme::ToolDoubleByte();
+  // The C and POSIX locales report ASCII ("ANSI_X3.4-1968" in glibc): text without a locale
+  // (containers, cron, CI) is UTF-8 today, and an invalid byte stays a unit of its own.
+  if (folded == "ascii" || folded == "usascii" || folded == "ansix3.41968") {
+    return UnitScheme::Utf8();
+  }
   if (folded.starts_with("iso8859") || (folded.size() == 6 && folded.starts_with("cp125"))) {
     return UnitScheme::SingleByte();
   }
@@ -81,6 +84,20 @@ UnitScheme SchemeForCodeset(std::string_view codeset) {
   if (folded == "windows31j") return SchemeOf(Encoding::kCp932);
   const std::optional<Encoding> encoding = EncodingNamed(folded);
   return encoding ? SchemeOf(*encoding) : UnitScheme::ToolDoubleByte();
+}
+
+std::string EncodingName(const UnitScheme& scheme) {
+  switch (scheme.kind()) {
+    case UnitSchemeKind::kToolDoubleByte:
+      return "gbk";
+    case UnitSchemeKind::kUtf8:
+      return "utf-8";
+    case UnitSchemeKind::kSingleByte:
+      return "single-byte";
+    case UnitSchemeKind::kLeadByteTable:
+      break;
+  }
+  return "cp" + std::to_string(scheme.code_page());
 }
 
 }  // namespace dorvane::cli

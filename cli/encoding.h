@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "diff/unit_scheme.h"
@@ -18,8 +19,12 @@ inline constexpr const char* kEncodingNames =
 std::optional<UnitScheme> SchemeNamed(std::string_view name);
 
 // The scheme of a character set as nl_langinfo(CODESET) names it: UTF-8, the GB family, Shift
-// JIS, EUC-KR and CP949, Big5, ISO 8859 and the Windows single-byte pages. Any other set,
-// ASCII of the C locale included, keeps the tool's own double-byte rule.
+// JIS, EUC-KR and CP949, Big5, ISO 8859 and the Windows single-byte pages; ASCII, the set of
+// the C and POSIX locales, means UTF-8. Any other set keeps the tool's own double-byte rule.
 UnitScheme SchemeForCodeset(std::string_view codeset);
+
+// The name of the scheme in kEncodingNames ("utf-8", "gbk", "cp932", "single-byte"), or
+// "cpN" for another double-byte code page of the system.
+std::string EncodingName(const UnitScheme& scheme);
 
 }  // namespace dorvane::cli

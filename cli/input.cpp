@@ -31,16 +31,23 @@ std::string TooLong(const char* name) {
   ThrowError(ErrorKind::kInput, std::string("cannot read ") + name + ": " + std::strerror(error));
 }
 
-// An open file, closed once.
+constexpr const char* kStandardInputName = "standard input";
+
+// An open file, closed once; standard input is left open.
 class InputFile {
  public:
-  InputFile(char** argv, int index) : name_(argv[index]), file_(OpenArgumentFile(argv, index)) {
+  InputFile(char** argv, int index)
+      : name_(IsStandardInputName(argv[index]) ? kStandardInputName : argv[index]),
+        standard_input_(IsStandardInputName(argv[index])),
+        file_(standard_input_ ? OpenStandardInput() : OpenArgumentFile(argv, index)) {
     if (file_ == nullptr) ThrowUnreadable(name_, errno);
     size_ = RegularFileSize(file_);
   }
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
-  ~InputFile() { std::fclose(file_); }
+  ~InputFile() {
+    if (!standard_input_) std::fclose(file_);
+  }
 
   const char* name() const { return name_; }
   std::FILE* get() const { return file_; }
@@ -56,6 +63,7 @@ class InputFile {
 
  private:
   const char* name_;
+  bool standard_input_;
   std::FILE* file_;
   std::optional<std::uint64_t> size_;
 };
@@ -146,6 +154,10 @@ Text ReadText(const InputFile& input, std::int64_t budget) {
 }
 
 }  // namespace
+
+bool IsStandardInputName(const char* name) {
+  return std::strcmp(name, "-") == 0;
+}
 
 TextPair OperandPair(char** argv, int first_index, int second_index, const UnitScheme& scheme) {
   const std::string first = ArgumentBytes(argv, first_index, scheme);

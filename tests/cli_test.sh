@@ -11,7 +11,7 @@ if [[ $1 == --wine ]]; then
 else
   run=("$1")
 fi
-# A fixed locale for every case that does not set its own: the C locale keeps the gbk rule.
+# A fixed locale for every case that does not set its own: the C locale, whose texts are UTF-8.
 export LC_ALL=C
 unset NO_COLOR
 tmp=$(mktemp -d)
@@ -47,16 +47,17 @@ file() { printf -- "$2" >"$tmp/$1"; path "$tmp/$1"; }  # a fixture file from a p
 red=$'\e[31m' azure=$'\e[38;2;0;136;255m' plain=$'\e[0m'
 
 # --- Basics ---
-check "two texts" '   def\n   Xef\n' 0 abcdef abcXef
-check "no colour when told" '   def\n   Xef\n' 0 --color --no-color abcdef abcXef
-check "no colour into a pipe by default" '   def\n   Xef\n' 0 abcdef abcXef
-check "colour on request" "abc${red}def${plain}\nabc${azure}Xef${plain}\n" 0 --color abcdef abcXef
+check "two texts" '   def\n   Xef\n' 1 abcdef abcXef
+check "no colour when told" '   def\n   Xef\n' 1 --color --no-color abcdef abcXef
+check "no colour into a pipe by default" '   def\n   Xef\n' 1 abcdef abcXef
+check "colour on request" "abc${red}def${plain}\nabc${azure}Xef${plain}\n" 1 --color abcdef abcXef
 check "empty texts" '\n\n' 0 "" ""
-check "texts that begin with a dash" '-x\n-y\n' 0 -- -x -y
+check "texts that begin with a dash" '-x\n-y\n' 1 -- -x -y
 version=$(d --version) && [[ $version =~ ^dorvane-diff\ [0-9]+\.[0-9]+\.[0-9]+$ ]] && ok ||
   bad "version: $version"
 d --help >"$tmp/out" 2>&1
 for word in '^usage: dorvane-diff' --encoding --files --color --version cp949 'line end' 2147483645 \
+  --format --context --samples --quiet '--color[=WHEN]' 'standard input' \
   'Exit status'; do
   grep -q -- "$word" "$tmp/out" && ok || bad "--help does not tell '$word'"
 done
@@ -65,15 +66,173 @@ stderr_has "one text only" '^usage: dorvane-diff'
 check "unknown option" '' 2 --frobnicate a b
 check "too many texts" '' 2 a b c
 
-# Without texts: the two sample texts of the window, which differ only in some digits.
-samples=$(d)
+# --- Exit status as cmp and diff give it: 0 same, 1 different, 2 trouble; -q prints nothing.
+# name | status | arguments (shell words; $same and $other are files) ---
+printf 'abcdef\n' >"$tmp/same"
+printf 'abcXef\n' >"$tmp/other"
+same=$(path "$tmp/same") other=$(path "$tmp/other")
+while IFS='|' read -r name want_code words; do
+  eval "args=($words)"
+  d "${args[@]}" >"$tmp/out" 2>"$tmp/err"
+  code=$?
+  [[ $code -eq $want_code ]] && ok || bad "status: $name: $code (want $want_code)"
+  if [[ " ${args[*]} " == *" -q "* || " ${args[*]} " == *" --quiet "* ]]; then
+    [[ ! -s $tmp/out ]] && ok || bad "status: $name: -q printed $(head -c 100 "$tmp/out")"
+    ((want_code == 2)) || [[ ! -s $tmp/err ]] && ok || bad "status: $name: -q wrote to stderr"
+  fi
+  if ((want_code == 2)); then
+    [[ -s $tmp/err ]] && ok || bad "status: $name: no message"
+  fi
+done <<'TABLE'
+same texts|0|abcdef abcdef
+same texts, quiet|0|-q abcdef abcdef
+different texts|1|abcdef abcXef
+different texts, quiet|1|--quiet abcdef abcXef
+two empty texts|0|'' ''
+an empty and a full text|1|abc ''
+texts shorter than a run|1|ab ab
+a text inside the other|1|abcdef abcdefg
+same files|0|--files "$same" "$same"
+different files, quiet|1|-q --files "$same" "$other"
+same texts as JSON|0|--format=json abcdef abcdef
+different texts as JSON|1|--format json abcdef abcXef
+different texts in colour|1|--color=always abcdef abcXef
+same texts with context|0|--context=2 abcdef abcdef
+the samples|1|--samples
+--help|0|--help
+-h|0|-h
+--version|0|--version
+--help with texts|0|--help a b
+--help and a wrong option|2|--help --frobnicate
+no texts|2|
+no texts, quiet|2|-q
+one text|2|abc
+three texts|2|a b c
+an unknown long option|2|--frobnicate a b
+an unknown short option|2|-v a b
+an unknown option after the texts|2|a b -x
+texts that look like options after --|1|-- -v -x
+a dash alone is a text|1|- x
+--color with an unknown value|2|--color=sometimes a b
+--format with an unknown value|2|--format=xml a b
+--format without a value|2|a b --format
+--context below 0|2|--context=-1 a b
+--context not a number|2|--context=2x a b
+--context past 32 bits|2|--context=2147483648 a b
+--context with json|2|--context=3 --format=json a b
+--samples with texts|2|--samples a b
+standard input twice|2|--files - -
+a missing file|2|--files "$same" nonexistent-file
+a missing file, quiet|2|-q --files nonexistent-file "$same"
+TABLE
+
+# Usage: without texts it goes to standard error alone.
+check "no texts: usage on stderr" '' 2
+stderr_has "no texts: usage on stderr" '^usage: dorvane-diff'
+
+# --color[=WHEN] into a pipe: always and the option alone colour, never and auto do not.
+while IFS='|' read -r name option want; do
+  check "colour: $name" "$want" 1 $option abcdef abcXef
+done <<TABLE
+--color|--color|abc${red}def${plain}\nabc${azure}Xef${plain}\n
+--color=always|--color=always|abc${red}def${plain}\nabc${azure}Xef${plain}\n
+--color=never|--color=never|   def\n   Xef\n
+--color=auto into a pipe|--color=auto|   def\n   Xef\n
+the last one counts|--color --color=never|   def\n   Xef\n
+--no-color after --color=always|--color=always --no-color|   def\n   Xef\n
+TABLE
+
+# --- Standard input as one of the files ('-'): read as bytes to its end, one trailing line
+# end cut. name | what standard input holds | which operand is '-' | the other file | output ---
+while IFS='|' read -r name input which other want; do
+  if [[ $which == first ]]; then
+    args=(--files - "$(file b "$other")")
+  else
+    args=(--files "$(file b "$other")" -)
+  fi
+  printf -- "$input" >"$tmp/stdin"
+  d --no-color --encoding single-byte "${args[@]}" <"$tmp/stdin" >"$tmp/out" 2>"$tmp/err"
+  code=$?
+  printf -- "$want" >"$tmp/want"
+  cmp -s "$tmp/out" "$tmp/want" && [[ $code -eq 1 ]] && ok ||
+    bad "stdin: $name: exit $code: $(od -An -c "$tmp/out" | head -c 200) $(head -c 200 "$tmp/err")"
+done <<'TABLE'
+as the first file|abcd|first|abcX|   d\n   X\n
+as the second file|abcX|second|abcd|   d\n   X\n
+its trailing LF cut|abcd\n|first|abcX|   d\n   X\n
+its trailing CR LF cut|abcd\r\n|first|abcX|   d\n   X\n
+a CR alone kept|abcd\r|first|abcX|   d\r\n   X\n
+bytes past 0x7F as they are|abc\xff\x80|first|abcX|   \xff\x80\n   X\n
+empty|\n|first|abc|\nabc\n
+TABLE
+printf 'abcdef' | d --files - "$same" >/dev/null 2>&1
+[[ $? -eq 0 ]] && ok || bad "stdin: the same text gives 0"
+printf 'a\0b' | d --files - "$same" >/dev/null 2>"$tmp/err"
+[[ $? -eq 2 ]] && grep -q 'standard input: holds a NUL' "$tmp/err" && ok ||
+  bad "stdin: a NUL byte: $(cat "$tmp/err")"
+
+# --samples: the two sample texts of the window, which differ only in some digits.
+samples=$(d --samples)
 [[ $(printf '%s\n' "$samples" | wc -l) -eq 2 && "$samples" =~ ^[\ 0-9]+$'\n'[\ 0-9]+$ ]] && ok ||
   bad "samples: $(printf %q "$samples")"
+
+# --- What reaches a terminal. With colour (forced here into a pipe) control characters are
+# notation, covered or not, each text stays on one line, and a differing blank takes a
+# background so that its cell shows; colour starts and ends between units. name | encoding |
+# first | second | status | expected output ---
+red_cell=$'\e[41m' azure_cell=$'\e[46m'
+while IFS='|' read -r name encoding first second status want; do
+  check "colour: $name" "$want" "$status" --color --encoding "$encoding" \
+    --files "$(file a "$first")" "$(file b "$second")"
+done <<TABLE
+an escape sequence, covered|utf-8|ab\e[31mcd|ab\e[31mcd|0|ab^[[31mcd\nab^[[31mcd\n
+a title sequence, uncovered|utf-8|x\e]0;pwned\ay|zzzz|1|${red}x^[]0;pwned^Gy${plain}\n${azure}zzzz${plain}\n
+an LF inside the text|utf-8|abc\ndefgh|abc\ndXfgh|1|abc^Jd${red}e${plain}fgh\nabc^Jd${azure}X${plain}fgh\n
+DEL|utf-8|abc\x7fdef|abc\x7fdef|0|abc^?def\nabc^?def\n
+a C1 control in UTF-8|utf-8|abc\xc2\x85def|abc\xc2\x85def|0|abc<U+0085>def\nabc<U+0085>def\n
+a C1 control that differs|utf-8|abc\xc2\x9bdef|abcdef|1|abc${red}<U+009B>${plain}def\nabcdef\n
+a bell that differs|single-byte|abc\adef|abcdef|1|abc${red}^G${plain}def\nabcdef\n
+a double-byte unit with an escape byte|gbk|abc\x81\x1bdef|abc\x81\x1bdef|0|abc<81>^[def\nabc<81>^[def\n
+a covered TAB stays a TAB|utf-8|ab\tcdefgh|ab\tcdXfgh|1|ab\tcd${red}e${plain}fgh\nab\tcd${azure}X${plain}fgh\n
+a differing TAB: coloured cells to the stop|utf-8|abc\tdef|abcdef|1|abc${red_cell}     ${plain}def\nabcdef\n
+a differing TAB after wide characters|utf-8|\xe4\xb8\xad\xe6\x96\x87\xe5\xad\x97\tabc|\xe4\xb8\xad\xe6\x96\x87\xe5\xad\x97abc|1|\xe4\xb8\xad\xe6\x96\x87\xe5\xad\x97${red_cell}  ${plain}abc\n\xe4\xb8\xad\xe6\x96\x87\xe5\xad\x97abc\n
+a trailing space|utf-8|token123 |token123|1|token123${red_cell} ${plain}\ntoken123\n
+a space inside|utf-8|abc def|abcdef|1|abc${red_cell} ${plain}def\nabcdef\n
+spaces on the second side|utf-8|abcdef|abc  def|1|abcdef\nabc${azure_cell}  ${plain}def\n
+a blank beside ink|utf-8|abcdef|abc Xdef|1|abcdef\nabc${azure_cell} ${plain}${azure}X${plain}def\n
+TABLE
+
+# Into a terminal without colour the overlay lines take the same notation and columns; into a
+# pipe without colour the overlay bytes are written as they are. name | first | second | output
+if ((!wine)); then
+  on_terminal() {
+    SHELL=/bin/bash script -qec "$(printf '%q ' "${run[@]}" "$@")" /dev/null </dev/null |
+      tr -d '\r'
+  }
+  while IFS='|' read -r name first second want; do
+    on_terminal --no-color "$(printf -- "$first")" "$(printf -- "$second")" >"$tmp/out"
+    printf -- "$want" >"$tmp/want"
+    cmp -s "$tmp/out" "$tmp/want" && ok ||
+      bad "terminal: $name: $(od -An -c "$tmp/out" | head -c 300)"
+  done <<'TABLE'
+a title sequence|x\e]0;pwned\ay|zzzz|x^[]0;pwned^Gy\nzzzz\n
+a covered escape takes its notation's columns|abc\edefgh|abc\edXfgh|      e\n      X\n
+a covered TAB stays a TAB|ab\tcdefgh|ab\tcdXfgh|  \t  e\n  \t  X\n
+a covered wide character takes two columns|\xe4\xb8\xad\xe6\x96\x87\xe5\xad\x97x|\xe4\xb8\xad\xe6\x96\x87\xe5\xad\x97y|      x\n      y\n
+TABLE
+  on_terminal --color=auto abcdef abcXef >"$tmp/out"
+  grep -q $'\e\\[31m' "$tmp/out" && ok || bad "terminal: --color=auto colours"
+  NO_COLOR=1 on_terminal abcdef abcXef >"$tmp/out"
+  ! grep -q $'\e' "$tmp/out" && ok || bad "terminal: NO_COLOR leaves colour out"
+  NO_COLOR=1 on_terminal --color abcdef abcXef >"$tmp/out"
+  grep -q $'\e\\[31m' "$tmp/out" && ok || bad "terminal: --color beats NO_COLOR"
+  check "into a pipe: the bytes as they are" 'x\033y\nzzzz\n' 1 $'x\ey' zzzz
+fi
 
 # --- Encodings: each scheme's units decide what a run is. name | encoding | first | second |
 # expected output (overlays). ---
 while IFS='|' read -r name encoding first second want; do
-  check "$name" "$want" 0 --no-color --encoding "$encoding" --files "$(file a "$first")" \
+  check "$name" "$want" 1 --no-color --encoding "$encoding" --files "$(file a "$first")" \
     "$(file b "$second")"
 done <<'TABLE'
 gbk: a byte from 0x80 takes the next|gbk|\xd6\xd0ab|\xd0ab|\xd6\xd0ab\n\xd0ab\n
@@ -96,7 +255,7 @@ TABLE
 # Colour: the printed bytes are the input's, sequences only between whole units; a lead byte
 # that ends the text stands alone. encoding | first | second | expected output.
 while IFS='|' read -r encoding first second want; do
-  check "colour, $encoding: $first" "$want" 0 --color --encoding "$encoding" \
+  check "colour, $encoding: $first" "$want" 1 --color --encoding "$encoding" \
     --files "$(file a "$first")" "$(file b "$second")"
 done <<TABLE
 gbk|abcd\x81|abcX|abc${red}d\x81${plain}\nabc${azure}X${plain}\n
@@ -109,14 +268,14 @@ utf-8|x\xe4\xb8\xadabc|abc|${red}x\xe4\xb8\xad${plain}abc\nabc\n
 cp932|\x81\x41\xb1BC|A\xb1BC|${red}\x81\x41${plain}\xb1BC\n${azure}A${plain}\xb1BC\n
 TABLE
 
-check "--encoding=NAME, any case" '   d\n   X\n' 0 --no-color --encoding=UTF-8 abcd abcX
+check "--encoding=NAME, any case" '   d\n   X\n' 1 --no-color --encoding=UTF-8 abcd abcX
 check "unknown encoding" '' 2 --encoding ebcdic a b
 stderr_has "unknown encoding" 'gbk.*utf-8.*cp932.*cp949.*cp950.*single-byte'
 check "encoding without a name" '' 2 a b --encoding
 
 # --- One trailing line end of a file is not part of its text: first file | overlay ---
 while IFS='|' read -r name first want; do
-  check "line end: $name" "$want" 0 --no-color --encoding gbk --files "$(file a "$first")" \
+  check "line end: $name" "$want" 1 --no-color --encoding gbk --files "$(file a "$first")" \
     "$(file b 'zz')"
 done <<'TABLE'
 LF|ab\n|ab\nzz\n
@@ -148,7 +307,7 @@ rm -f "$tmp/sparse"
 # compared whole.
 n=$((wine ? 16000 : 60000))
 long=$(head -c $n /dev/zero | tr '\0' q)
-check "two long operands" "%${n}sY\n%${n}sZ\n" 0 "${long}Y" "${long}Z"
+check "two long operands" "%${n}sY\n%${n}sZ\n" 1 "${long}Y" "${long}Z"
 { head -c 200000 /dev/zero | tr '\0' q; printf 'Y'; } >"$tmp/long1"
 { head -c 200000 /dev/zero | tr '\0' q; printf 'Z'; } >"$tmp/long2"
 out=$(d --files "$(path "$tmp/long1")" "$(path "$tmp/long2")" | tail -n1)
@@ -156,31 +315,32 @@ out=$(d --files "$(path "$tmp/long1")" "$(path "$tmp/long2")" | tail -n1)
 
 if ((wine)); then
   # The command line is UTF-16 on Windows: the texts are taken in the chosen encoding's bytes.
-  check "operands in GBK" "${red}\xd6\xd0${plain}abc\nabc\n" 0 --color --encoding gbk 中abc abc
-  check "operands in UTF-8" "${red}\xe4\xb8\xad${plain}abc\nabc\n" 0 --color --encoding utf-8 \
+  check "operands in GBK" "${red}\xd6\xd0${plain}abc\nabc\n" 1 --color --encoding gbk 中abc abc
+  check "operands in UTF-8" "${red}\xe4\xb8\xad${plain}abc\nabc\n" 1 --color --encoding utf-8 \
     中abc abc
   # The Wine runner's locale gives code page 936.
-  check "default: the console's code page" "${red}\xd6\xd0${plain}abc\nabc\n" 0 --color 中abc abc
+  check "default: the console's code page" "${red}\xd6\xd0${plain}abc\nabc\n" 1 --color 中abc abc
 else
   check "a file past the limit read as a stream" '' 2 --files /dev/zero "$(file b x)"
   stderr_has "/dev/zero" "/dev/zero: too long.* $limit bytes"
   cat /dev/zero | d --files "$(file b x)" /dev/stdin >/dev/null 2>"$tmp/err"
   [[ ${PIPESTATUS[1]} -eq 2 ]] && ok || bad "a stream past the limit: ${PIPESTATUS[1]}"
   stderr_has "a stream past the limit" "/dev/stdin: too long"
-  check "a stream within the limit" '   d\n   X\n' 0 --files /dev/stdin "$(file b abcX)" \
+  check "a stream within the limit" '   d\n   X\n' 1 --files /dev/stdin "$(file b abcX)" \
     < <(printf 'abcd\n')
 
   # The default encoding follows the locale's character set.
   wide=$'\xe4\xb8\xad\xe6\x96\x87\xe5\xad\x97'
   while IFS='|' read -r name setting want; do
     pre=(env -u LC_ALL -u LC_CTYPE -u LANG $setting)
-    check "locale: $name" "$want" 0 --no-color "${wide}x" "${wide}y"
+    check "locale: $name" "$want" 1 --no-color "${wide}x" "${wide}y"
     pre=()
   done <<'TABLE'
 LC_ALL=zh_CN.UTF-8 gives utf-8|LC_ALL=zh_CN.UTF-8|      x\n      y\n
 LANG=zh_CN.UTF-8 gives utf-8|LANG=zh_CN.UTF-8|      x\n      y\n
-LC_ALL=C keeps gbk|LC_ALL=C|        \x97x\n        \x97y\n
-no locale keeps gbk||        \x97x\n        \x97y\n
+LC_ALL=C gives utf-8|LC_ALL=C|      x\n      y\n
+LC_ALL=POSIX gives utf-8|LC_ALL=POSIX|      x\n      y\n
+no locale gives utf-8||      x\n      y\n
 TABLE
   # Ends that come from outside: a full disk, a closed descriptor, a reader that goes away.
   d a b >/dev/full 2>"$tmp/err"

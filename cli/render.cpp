@@ -1,0 +1,226 @@
+// Lines for a terminal, unit by unit.
+#include "cli/render.h"
+
+#include <string>
+#include <string_view>
+
+#include "cli/differences.h"
+#include "cli/output.h"
+
+namespace dorvane::cli {
+namespace {
+
+// How a unit shows on a terminal.
+enum class Look { kInk, kBlank, kZeroWidth, kControl, kTab };
+
+// Sequences: each side's colour as foreground, as background for blanks, and reversed for the
+// notation of a zero-width unit; kPlainSequence ends each.
+constexpr std::string_view kPlainSequence = "\x1b[0m";
+constexpr std::string_view kForegroundSequences[] = {"\x1b[31m", "\x1b[38;2;0;136;255m"};
+constexpr std::string_view kBackgroundSequences[] = {"\x1b[41m", "\x1b[46m"};
+constexpr std::string_view kReverseSequences[] = {"\x1b[7;31m", "\x1b[7;38;2;0;136;255m"};
+
+enum class Paint { kPlain, kForeground, kBackground, kReverse };
+
+constexpr uint8_t kDelete = 0x7F;
+constexpr uint8_t kFirstPrintable = 0x20;
+
+bool IsControlByte(uint8_t byte) {
+  return byte < kFirstPrintable || byte == kDelete;
+}
+
+// C1 controls, U+0080 to U+009F: in UTF-8 0xC2 followed by 0x80 to 0x9F.
+bool IsUtf8C1(const char* unit, int32_t bytes) {
+  return bytes == 2 && static_cast<uint8_t>(unit[0]) == 0xC2 &&
+         static_cast<uint8_t>(unit[1]) < 0xA0;
+}
+
+Look LookOf(const char* unit, int32_t bytes, const UnitScheme& scheme) {
+  const auto first = static_cast<uint8_t>(unit[0]);
+  if (bytes == 1) {
+    if (first == '\t') return Look::kTab;
+    if (IsControlByte(first)) return Look::kControl;
+    return first == ' ' ? Look::kBlank : Look::kInk;
+  }
+  if (scheme.kind() == UnitSchemeKind::kUtf8)
+    return IsUtf8C1(unit, bytes) ? Look::kControl : Look::kInk;
+  // A double-byte unit whose second byte is a control byte (the tool's own rule pairs a lead
+  // byte with any byte) would let that byte reach the terminal.
+  for (int32_t k = 0; k < bytes; ++k) {
+    if (IsControlByte(static_cast<uint8_t>(unit[k]))) return Look::kControl;
+  }
+  return Look::kInk;
+}
+
+void AppendHex(std::string& out, uint32_t value, int digits) {
+  constexpr std::string_view kDigits = "0123456789ABCDEF";
+  for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out += kDigits[(value >> shift) & 0xF];
+}
+
+// The code point of a well-formed UTF-8 sequence of 1 to 4 bytes.
+uint32_t CodePoint(const char* sequence, int32_t bytes) {
+  constexpr uint8_t kLeadMasks[] = {0x7F, 0x1F, 0x0F, 0x07};
+  uint32_t value = static_cast<uint8_t>(sequence[0]) & kLeadMasks[bytes - 1];
+  for (int32_t k = 1; k < bytes; ++k)
+    value = (value << 6) | (static_cast<uint8_t>(sequence[k]) & 0x3F);
+  return value;
+}
+
+// A control byte as ^@ to ^_ and ^? (caret notation).
+void AppendCaret(std::string& out, uint8_t byte) {
+  out += '^';
+  out += static_cast<char>(byte == kDelete ? '?' : byte + 0x40);
+}
+
+// The visible form of a unit: caret notation for C0 and DEL, <U+XXXX> for each other code point
+// of a UTF-8 unit, <XX> for each other byte of a unit of another scheme.
+std::string Notation(const char* unit, int32_t bytes, const UnitScheme& scheme) {
+  std::string out;
+  for (int32_t at = 0; at < bytes;) {
+    const auto byte = static_cast<uint8_t>(unit[at]);
+    const int32_t step =
+        scheme.kind() == UnitSchemeKind::kUtf8 ? scheme.UnitLength(unit, at, bytes) : 1;
+    if (IsControlByte(byte)) {
+      AppendCaret(out, byte);
+    } else if (scheme.kind() == UnitSchemeKind::kUtf8 && (step > 1 || byte < 0x80)) {
+      out += "<U+";
+      AppendHex(out, CodePoint(unit + at, step), CodePoint(unit + at, step) > 0xFFFF ? 6 : 4);
+      out += '>';
+    } else {
+      out += '<';
+      AppendHex(out, byte, 2);
+      out += '>';
+    }
+    at += step;
+  }
+  return out;
+}
+
+void WriteSpaces(int64_t n) {
+  constexpr std::string_view kSpaces =
+      "                                                                ";
+  for (; n > 0; n -= static_cast<int64_t>(kSpaces.size())) {
+    Write(kSpaces.substr(0, static_cast<std::size_t>(std::min<int64_t>(n, kSpaces.size()))));
+  }
+}
+
+// One unit as a line shows it.
+struct Shown {
+  Look look = Look::kInk;
+  bool uncovered = false;
+  std::string notation;  // written instead of the bytes when not empty
+  int32_t cells = 0;     // its columns, but for a TAB
+};
+
+Shown Show(const char* text, int32_t at, int32_t end, const unsigned char* flags,
+           const UnitScheme& scheme, const LineStyle& style) {
+  Shown shown;
+  shown.look = LookOf(text + at, end - at, scheme);
+  shown.uncovered = IsUncovered(flags, at, end);
+  const bool visible =
+      shown.look == Look::kControl || (shown.look == Look::kZeroWidth && shown.uncovered);
+  if (style.notation && visible) {
+    shown.notation = Notation(text + at, end - at, scheme);
+    shown.cells = static_cast<int32_t>(shown.notation.size());
+  } else {
+    shown.cells = scheme.UnitCells(text + at, end - at);
+  }
+  return shown;
+}
+
+Paint PaintOf(const Shown& shown, const LineStyle& style) {
+  if (!style.colour || !shown.uncovered) return Paint::kPlain;
+  if (shown.look == Look::kBlank || shown.look == Look::kTab) return Paint::kBackground;
+  if (shown.look == Look::kZeroWidth && !shown.notation.empty()) return Paint::kReverse;
+  return Paint::kForeground;
+}
+
+void WritePaint(Paint paint, Paint before, Side side) {
+  if (paint == before) return;
+  if (before != Paint::kPlain) Write(kPlainSequence);
+  const int k = side == Side::kFirst ? 0 : 1;
+  switch (paint) {
+    case Paint::kPlain:
+      return;
+    case Paint::kForeground:
+      Write(kForegroundSequences[k]);
+      return;
+    case Paint::kBackground:
+      Write(kBackgroundSequences[k]);
+      return;
+    case Paint::kReverse:
+      Write(kReverseSequences[k]);
+      return;
+  }
+}
+
+// The end of the last uncovered unit in [begin, end); begin when there is none.
+int32_t LastUncoveredEnd(const char* text, int32_t begin, int32_t end, const unsigned char* flags,
+                         const UnitScheme& scheme) {
+  int32_t last = begin;
+  for (int32_t at = begin; at < end;) {
+    const int32_t next = UnitEnd(scheme, text, at, end);
+    if (IsUncovered(flags, at, next)) last = next;
+    at = next;
+  }
+  return last;
+}
+
+}  // namespace
+
+void WriteTextLine(TextRef text, int32_t begin, int32_t end, const unsigned char* flags,
+                   const UnitScheme& scheme, const LineStyle& style) {
+  const char* bytes = text.c_str();
+  int64_t column = 0;  // from the line's start, for the stop a TAB reaches
+  Paint paint = Paint::kPlain;
+  for (int32_t at = begin; at < end;) {
+    const int32_t next = UnitEnd(scheme, bytes, at, end);
+    const Shown shown = Show(bytes, at, next, flags, scheme, style);
+    const Paint wanted = PaintOf(shown, style);
+    WritePaint(wanted, paint, style.side);
+    paint = wanted;
+    if (shown.look == Look::kTab) {
+      // A terminal moves over a TAB's cells without painting them: a coloured one is spaces.
+      const int64_t cells = kTabStop - column % kTabStop;
+      if (paint == Paint::kBackground) {
+        WriteSpaces(cells);
+      } else {
+        Write("\t");
+      }
+      column += cells;
+    } else {
+      if (shown.notation.empty()) {
+        Write(bytes + at, static_cast<std::size_t>(next - at));
+      } else {
+        Write(shown.notation);
+      }
+      column += shown.cells;
+    }
+    at = next;
+  }
+  WritePaint(Paint::kPlain, paint, style.side);
+  Write("\n");
+}
+
+void WriteOverlayLine(TextRef text, int32_t begin, int32_t end, const unsigned char* flags,
+                      const UnitScheme& scheme, const LineStyle& style) {
+  const char* bytes = text.c_str();
+  const int32_t last = LastUncoveredEnd(bytes, begin, end, flags, scheme);
+  for (int32_t at = begin; at < last;) {
+    const int32_t next = UnitEnd(scheme, bytes, at, end);
+    const Shown shown = Show(bytes, at, next, flags, scheme, style);
+    if (shown.look == Look::kTab) {
+      Write("\t");
+    } else if (!shown.uncovered) {
+      WriteSpaces(shown.cells);
+    } else if (shown.notation.empty()) {
+      Write(bytes + at, static_cast<std::size_t>(next - at));
+    } else {
+      Write(shown.notation);
+    }
+    at = next;
+  }
+  Write("\n");
+}
+
+}  // namespace dorvane::cli
