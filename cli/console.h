@@ -32,8 +32,14 @@ void EnableColourOutput();
 UnitScheme DefaultScheme();
 
 // Argument number index (as in argv) as bytes in the scheme's encoding. On Windows the command
-// line is UTF-16 and is converted into the scheme's code page; elsewhere the bytes are argv's.
-std::string ArgumentBytes(char** argv, int index, const UnitScheme& scheme);
+// line is UTF-16 and is converted into the scheme's code page: none when the code page cannot
+// hold the argument exactly (a character it lacks would become '?' or a look-alike).
+// Elsewhere the bytes are argv's.
+std::optional<std::string> ArgumentBytes(char** argv, int index, const UnitScheme& scheme);
+
+// Makes a console show the output as UTF-8 for the rest of the run (on Windows its output code
+// page, given back at exit); nothing elsewhere.
+void UseUtf8Output();
 
 // Opens the file that argument number index names, for reading bytes; null with errno set when
 // it cannot.

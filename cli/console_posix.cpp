@@ -31,9 +31,11 @@ UnitScheme DefaultScheme() {
   return SchemeForCodeset(nl_langinfo(CODESET));
 }
 
-std::string ArgumentBytes(char** argv, int index, const UnitScheme& /*scheme*/) {
-  return argv[index];
+std::optional<std::string> ArgumentBytes(char** argv, int index, const UnitScheme& /*scheme*/) {
+  return std::string(argv[index]);
 }
+
+void UseUtf8Output() {}
 
 std::FILE* OpenArgumentFile(char** argv, int index) {
   return std::fopen(argv[index], "rb");

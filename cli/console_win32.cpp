@@ -33,6 +33,18 @@ class ConsoleModeKeeper {
 };
 ConsoleModeKeeper console_mode_keeper;
 
+// The console's output code page as it was before the tool set UTF-8, given back at exit.
+class ConsoleCodePageKeeper {
+ public:
+  void Keep(UINT code_page) { code_page_ = code_page; }
+  ~ConsoleCodePageKeeper() {
+    if (code_page_ != 0) SetConsoleOutputCP(code_page_);
+  }
+
+ private:
+  UINT code_page_ = 0;  // none kept
+};
+
 // Switches virtual-terminal processing on for a console output; false when standard output is
 // no console or the console cannot do it (before Windows 10).
 bool EnableVirtualTerminal() {
@@ -105,19 +117,34 @@ UnitScheme DefaultScheme() {
   return SchemeFromSystem(code_page);
 }
 
-std::string ArgumentBytes(char** argv, int index, const UnitScheme& scheme) {
+std::optional<std::string> ArgumentBytes(char** argv, int index, const UnitScheme& scheme) {
   const std::vector<std::wstring>& wide = WideArguments(argv);
-  if (wide.empty() || wide[index].empty()) return argv[index];
+  if (wide.empty()) return std::string(argv[index]);
   const std::wstring& argument = wide[index];
+  if (argument.empty()) return std::string();
   const UINT code_page = scheme.code_page();  // the code page the scheme was made for
   const int length = static_cast<int>(argument.size());
+  // No best-fit look-alike and no default character: a character the code page lacks makes
+  // the conversion fail or report the default. UTF-8 takes neither flag nor report; it refuses
+  // only a lone surrogate.
+  const bool utf8 = code_page == CP_UTF8;
+  const DWORD flags = utf8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
+  BOOL used_default = FALSE;
+  BOOL* const report = utf8 ? nullptr : &used_default;
   const int bytes =
-      WideCharToMultiByte(code_page, 0, argument.data(), length, nullptr, 0, nullptr, nullptr);
-  if (bytes <= 0) return argv[index];
+      WideCharToMultiByte(code_page, flags, argument.data(), length, nullptr, 0, nullptr, report);
+  if (bytes <= 0 || used_default != FALSE) return std::nullopt;
   std::string converted(static_cast<std::size_t>(bytes), '\0');
-  WideCharToMultiByte(code_page, 0, argument.data(), length, converted.data(), bytes, nullptr,
-                      nullptr);
+  WideCharToMultiByte(code_page, flags, argument.data(), length, converted.data(), bytes, nullptr,
+                      report);
+  if (used_default != FALSE) return std::nullopt;
   return converted;
+}
+
+void UseUtf8Output() {
+  static ConsoleCodePageKeeper keeper;
+  keeper.Keep(GetConsoleOutputCP());
+  SetConsoleOutputCP(CP_UTF8);
 }
 
 std::FILE* OpenArgumentFile(char** argv, int index) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/console.h"
+#include "cli/encoding.h"
 #include "cli/error.h"
 #include "core/storage.h"
 
@@ -153,6 +154,19 @@ Text ReadText(const InputFile& input, std::int64_t budget) {
   return text.Finish();
 }
 
+// The operand's bytes; throws naming it (never with a stand-in character) when the encoding
+// cannot hold it.
+std::string OperandBytes(char** argv, int index, const char* which, const UnitScheme& scheme) {
+  std::optional<std::string> bytes = ArgumentBytes(argv, index, scheme);
+  if (!bytes) {
+    ThrowError(ErrorKind::kInput, std::string("the ") + which + " text (argument " +
+                                      std::to_string(index) + ") holds characters that " +
+                                      EncodingName(scheme) +
+                                      " cannot represent; --encoding utf-8 takes every one");
+  }
+  return std::move(*bytes);
+}
+
 }  // namespace
 
 bool IsStandardInputName(const char* name) {
@@ -160,8 +174,8 @@ bool IsStandardInputName(const char* name) {
 }
 
 TextPair OperandPair(char** argv, int first_index, int second_index, const UnitScheme& scheme) {
-  const std::string first = ArgumentBytes(argv, first_index, scheme);
-  const std::string second = ArgumentBytes(argv, second_index, scheme);
+  const std::string first = OperandBytes(argv, first_index, "first", scheme);
+  const std::string second = OperandBytes(argv, second_index, "second", scheme);
   if (static_cast<std::int64_t>(first.size()) + static_cast<std::int64_t>(second.size()) >
       kMaximumPairBytes) {
     ThrowError(ErrorKind::kInput, TooLong("the operands"));

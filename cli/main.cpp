@@ -111,8 +111,24 @@ TextPair ReadTexts(const Options& options, char** argv, const UnitScheme& scheme
   return OperandPair(argv, options.operands[0], options.operands[1], scheme);
 }
 
+// The encoding asked for, or the system's default; operands that the default cannot hold
+// exactly (on Windows, characters the console's code page lacks) are compared as UTF-8 and
+// printed so, never changed into stand-in characters.
+UnitScheme ChooseScheme(const Options& options, char** argv) {
+  if (options.scheme) return *options.scheme;
+  const UnitScheme scheme = DefaultScheme();
+  if (options.files || options.samples) return scheme;
+  for (const int index : options.operands) {
+    if (!ArgumentBytes(argv, index, scheme)) {
+      UseUtf8Output();
+      return UnitScheme::Utf8();
+    }
+  }
+  return scheme;
+}
+
 Status Compare(const Options& options, char** argv) {
-  const UnitScheme scheme = options.scheme ? *options.scheme : DefaultScheme();
+  const UnitScheme scheme = ChooseScheme(options, argv);
   Comparison comparison;
   comparison.texts = ReadTexts(options, argv, scheme);
   const TextPair& texts = comparison.texts;

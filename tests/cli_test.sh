@@ -320,6 +320,16 @@ if ((wine)); then
     中abc abc
   # The Wine runner's locale gives code page 936.
   check "default: the console's code page" "${red}\xd6\xd0${plain}abc\nabc\n" 1 --color 中abc abc
+  # Characters the code page lacks are never turned into '?': by default such operands are
+  # compared as UTF-8; with an encoding that lacks them the run stops, naming the operand.
+  check "operands beyond the console's code page: UTF-8" \
+    "\xf0\x9f\x98\x80\xe4\xbb\x8a\xe5\xa4\xa9ab${red}c${plain}\n\xf0\x9f\x98\x80\xe4\xbb\x8a\xe5\xa4\xa9ab${azure}d${plain}\n" \
+    1 --color 😀今天abc 😀今天abd
+  check "operands beyond the code page: the same text is the same" '' 0 -q 😀今天abc 😀今天abc
+  check "an operand beyond the encoding asked for" '' 2 --encoding gbk 今天abc 😀今天abc
+  stderr_has "an operand beyond the encoding asked for" 'the second text (argument 4).*gbk'
+  check "an operand beyond single-byte" '' 2 --encoding single-byte 今天abc abc
+  stderr_has "an operand beyond single-byte" 'the first text (argument 3)'
 else
   check "a file past the limit read as a stream" '' 2 --files /dev/zero "$(file b x)"
   stderr_has "/dev/zero" "/dev/zero: too long.* $limit bytes"
