@@ -9,6 +9,12 @@ namespace dorvane::app {
 enum class Modifier : int { kNone = 0, kCtrl = 1, kShift = 2, kAlt = 4 };
 
 // The modifiers of a mouse message, from its wParam and the Alt key's state.
-int MouseModifiers(WPARAM mouse_keys);
+inline int MouseModifiers(WPARAM mouse_keys) {
+  int modifiers = 0;
+  if ((mouse_keys & MK_CONTROL) != 0) modifiers |= static_cast<int>(Modifier::kCtrl);
+  if ((mouse_keys & MK_SHIFT) != 0) modifiers |= static_cast<int>(Modifier::kShift);
+  if (GetKeyState(VK_MENU) < 0) modifiers |= static_cast<int>(Modifier::kAlt);
+  return modifiers;
+}
 
 }  // namespace dorvane::app

@@ -207,7 +207,7 @@ DisplayFont DisplayFont::Choose(const UnitScheme& scheme, int dpi) {
   int cell = 0;
   // The stock font is made for the screen's resolution; it is kept for a window shown at that one.
   if (dpi == screen_dpi && MeasureCells(stock, scheme, &cell)) {
-    return DisplayFont(stock, cell, true, dpi);
+    return DisplayFont(stock, cell, true);
   }
 
   LOGFONTA stock_face{};
@@ -225,7 +225,7 @@ DisplayFont DisplayFont::Choose(const UnitScheme& scheme, int dpi) {
       wanted.lfWidth = 0;
       Font candidate(CreateFontIndirectA(&wanted));
       if (candidate && MeasureCells(candidate.get(), scheme, &cell)) {
-        return DisplayFont(std::move(candidate), cell, dpi);
+        return DisplayFont(std::move(candidate), cell);
       }
     }
   }
@@ -242,12 +242,12 @@ DisplayFont DisplayFont::Choose(const UnitScheme& scheme, int dpi) {
       std::strncpy(wanted.lfFaceName, face, LF_FACESIZE - 1);
       Font candidate(CreateFontIndirectA(&wanted));
       if (candidate && MeasureCells(candidate.get(), scheme, &cell)) {
-        return DisplayFont(std::move(candidate), cell, dpi);
+        return DisplayFont(std::move(candidate), cell);
       }
     }
   }
   // No font of cells: the overlay will not stand exactly over the text, but the tool works.
-  return DisplayFont(stock, 0, false, dpi);
+  return DisplayFont(stock, 0, false);
 }
 
 }  // namespace dorvane::app

@@ -53,26 +53,19 @@ class DisplayFont {
   bool in_cells() const { return in_cells_; }
   // True when the stock default GUI font itself is used.
   bool is_stock() const { return !made_; }
-  // The resolution the font was chosen for.
-  int dpi() const { return dpi_; }
 
  private:
   // The stock font, never deleted.
-  DisplayFont(HFONT stock, int cell_width, bool in_cells, int dpi)
-      : font_(stock), cell_width_(cell_width), in_cells_(in_cells), dpi_(dpi) {}
+  DisplayFont(HFONT stock, int cell_width, bool in_cells)
+      : font_(stock), cell_width_(cell_width), in_cells_(in_cells) {}
   // A font of cells made here.
-  DisplayFont(Font made, int cell_width, int dpi)
-      : font_(made.get()),
-        made_(std::move(made)),
-        cell_width_(cell_width),
-        in_cells_(true),
-        dpi_(dpi) {}
+  DisplayFont(Font made, int cell_width)
+      : font_(made.get()), made_(std::move(made)), cell_width_(cell_width), in_cells_(true) {}
 
   HFONT font_;
   Font made_;  // empty for the stock font, which is never deleted
   int cell_width_;
   bool in_cells_;
-  int dpi_;
 };
 
 }  // namespace dorvane::app

@@ -6,18 +6,17 @@
 
 #include <windows.h>
 
+#include "app/window_description.h"
 #include "core/unique_any.h"
 
 namespace dorvane::app {
 
-// The number of GDI resources (objects, icons, DCs, selections) held through these owners right
-// now. Wine's GetGuiResources always answers 0, so the tests count here as well.
-inline long& HeldGdiResources() {
-  static long held = 0;
-  return held;
+// A colour of a description as GDI takes it.
+constexpr COLORREF ToColorRef(Rgb colour) {
+  return RGB(colour.red, colour.green, colour.blue);
 }
 
-// A DC of a window from GetDC or GetDCEx, given back with ReleaseDC, which needs the window too.
+// A DC of a window from GetDC, given back with ReleaseDC, which needs the window too.
 struct WindowDcHandle {
   HWND window;
   HDC dc;
@@ -47,33 +46,6 @@ struct SavedDcHandle {
 
 namespace gdi_detail {
 
-inline bool Held(const void* handle) {
-  return handle != nullptr;
-}
-inline bool Held(const WindowDcHandle& handle) {
-  return handle.dc != nullptr;
-}
-inline bool Held(const SelectionHandle& handle) {
-  return handle.previous != nullptr && handle.previous != HGDI_ERROR;
-}
-inline bool Held(const PaintHandle& handle) {
-  return handle.paint != nullptr && handle.paint->hdc != nullptr;
-}
-
-// A handle that was not had (a null object, a DC that was refused) is held as the empty one.
-template <typename Handle>
-Handle Took(Handle handle) {
-  if (!Held(handle)) return Handle{};
-  ++HeldGdiResources();
-  return handle;
-}
-
-template <typename Handle, void (*Free)(Handle)>
-void CountedClose(Handle handle) {
-  --HeldGdiResources();
-  Free(handle);
-}
-
 template <typename Handle>
 void DeleteGdiObject(Handle object) {
   DeleteObject(object);
@@ -99,55 +71,46 @@ inline void EndPaintHandle(PaintHandle handle) {
 
 }  // namespace gdi_detail
 
-// UniqueAny whose handles count in HeldGdiResources while held.
-template <typename Handle, void (*Free)(Handle)>
-class CountedGdi : public UniqueAny<Handle, &gdi_detail::CountedClose<Handle, Free>> {
-  using Base = UniqueAny<Handle, &gdi_detail::CountedClose<Handle, Free>>;
-
- public:
-  CountedGdi() noexcept = default;
-  explicit CountedGdi(Handle handle) noexcept : Base(gdi_detail::Took(handle)) {}
-
-  void reset(Handle handle = Handle{}) noexcept { Base::reset(gdi_detail::Took(handle)); }
-  // Gives up the handle without closing it; it no longer counts.
-  [[nodiscard]] Handle release() noexcept {
-    const Handle handle = Base::release();
-    if (gdi_detail::Held(handle)) --HeldGdiResources();
-    return handle;
-  }
-};
-
-using Font = CountedGdi<HFONT, &gdi_detail::DeleteGdiObject<HFONT>>;
-using Brush = CountedGdi<HBRUSH, &gdi_detail::DeleteGdiObject<HBRUSH>>;
-using Bitmap = CountedGdi<HBITMAP, &gdi_detail::DeleteGdiObject<HBITMAP>>;
-using Region = CountedGdi<HRGN, &gdi_detail::DeleteGdiObject<HRGN>>;
-using Icon = CountedGdi<HICON, &gdi_detail::DestroyIconHandle>;
+using Font = UniqueAny<HFONT, &gdi_detail::DeleteGdiObject<HFONT>>;
+using Brush = UniqueAny<HBRUSH, &gdi_detail::DeleteGdiObject<HBRUSH>>;
+using Bitmap = UniqueAny<HBITMAP, &gdi_detail::DeleteGdiObject<HBITMAP>>;
+using Region = UniqueAny<HRGN, &gdi_detail::DeleteGdiObject<HRGN>>;
+using Icon = UniqueAny<HICON, &gdi_detail::DestroyIconHandle>;
 
 // A memory DC compatible with the screen, for measuring and for painting in tests.
-class MemoryDc : public CountedGdi<HDC, &gdi_detail::DeleteMemoryDc> {
+class MemoryDc : public UniqueAny<HDC, &gdi_detail::DeleteMemoryDc> {
  public:
-  MemoryDc() : CountedGdi(CreateCompatibleDC(nullptr)) {}
+  MemoryDc() : UniqueAny(CreateCompatibleDC(nullptr)) {}
   HDC dc() const { return get(); }
 };
 
-// GetDC/ReleaseDC, or GetDCEx with a clip region.
-class WindowDc : public CountedGdi<WindowDcHandle, &gdi_detail::ReleaseWindowDc> {
+// GetDC/ReleaseDC. A DC that was refused is held as the empty one.
+class WindowDc : public UniqueAny<WindowDcHandle, &gdi_detail::ReleaseWindowDc> {
  public:
-  explicit WindowDc(HWND window) : CountedGdi(WindowDcHandle{window, GetDC(window)}) {}
-  WindowDc(HWND window, HRGN clip, DWORD flags)
-      : CountedGdi(WindowDcHandle{window, GetDCEx(window, clip, flags)}) {}
+  explicit WindowDc(HWND window) : UniqueAny(Got(window)) {}
   HDC dc() const { return get().dc; }
+
+ private:
+  static WindowDcHandle Got(HWND window) {
+    const HDC dc = GetDC(window);
+    return dc != nullptr ? WindowDcHandle{window, dc} : WindowDcHandle{};
+  }
 };
 
-// An object selected into a DC, put back on the way out.
-class SelectedObject : public CountedGdi<SelectionHandle, &gdi_detail::RestoreSelection> {
+// An object selected into a DC, put back on the way out. A refused selection puts nothing back.
+class SelectedObject : public UniqueAny<SelectionHandle, &gdi_detail::RestoreSelection> {
  public:
-  SelectedObject(HDC dc, HGDIOBJ object)
-      : CountedGdi(SelectionHandle{dc, SelectObject(dc, object)}) {}
+  SelectedObject(HDC dc, HGDIOBJ object) : UniqueAny(Selected(dc, object)) {}
+
+ private:
+  static SelectionHandle Selected(HDC dc, HGDIOBJ object) {
+    const HGDIOBJ previous = SelectObject(dc, object);
+    return previous != nullptr && previous != HGDI_ERROR ? SelectionHandle{dc, previous}
+                                                         : SelectionHandle{};
+  }
 };
 
-// SaveDC/RestoreDC around a paint that changes the clip region of a DC it was lent. A state
-// holds no resource of its own: not counted.
+// SaveDC/RestoreDC around a paint that changes the clip region of a DC it was lent.
 class SavedDc : public UniqueAny<SavedDcHandle, &gdi_detail::RestoreSavedDc> {
  public:
   explicit SavedDc(HDC dc) : UniqueAny(Saved(dc)) {}
@@ -163,21 +126,19 @@ class SavedDc : public UniqueAny<SavedDcHandle, &gdi_detail::RestoreSavedDc> {
 // PAINTSTRUCT it holds.
 class PaintDc {
  public:
-  explicit PaintDc(HWND window) : owner_(PaintHandle{window, Begin(window, paint_)}) {}
+  explicit PaintDc(HWND window) : owner_(Begin(window, paint_)) {}
   PaintDc(const PaintDc&) = delete;
   PaintDc& operator=(const PaintDc&) = delete;
 
   HDC dc() const { return owner_ ? paint_.hdc : nullptr; }
-  const RECT& area() const { return paint_.rcPaint; }
 
  private:
-  static const PAINTSTRUCT* Begin(HWND window, PAINTSTRUCT& paint) {
-    BeginPaint(window, &paint);
-    return &paint;
+  static PaintHandle Begin(HWND window, PAINTSTRUCT& paint) {
+    return BeginPaint(window, &paint) != nullptr ? PaintHandle{window, &paint} : PaintHandle{};
   }
 
   PAINTSTRUCT paint_{};  // before owner_, which ends the paint with it
-  CountedGdi<PaintHandle, &gdi_detail::EndPaintHandle> owner_;
+  UniqueAny<PaintHandle, &gdi_detail::EndPaintHandle> owner_;
 };
 
 }  // namespace dorvane::app

@@ -3,40 +3,55 @@
 // and the routing of the controls' events to them.
 #include "app/main_window.h"
 
-#include <iterator>
-
 namespace dorvane::app {
 
+namespace {
+
+constexpr Side kSides[] = {Side::kFirst, Side::kSecond};
+
+}  // namespace
+
+Side MainWindow::SideOf(Handler handler) {
+  return handler == Handler::kDoubleClickFirstBox || handler == Handler::kPressFirstLabel
+             ? Side::kFirst
+             : Side::kSecond;
+}
+
 void MainWindow::RunHandler(Handler handler) {
-  // The handler of each kind, in the order of the Handler enumeration.
-  static constexpr void (MainWindow::*kHandlers[])() = {
-      &MainWindow::OnCreated,
-      &MainWindow::OnClear,
-      &MainWindow::OnCompare,
-      &MainWindow::OnFirstBoxDoubleClick,
-      &MainWindow::OnSecondBoxDoubleClick,
-      &MainWindow::OnFirstLabelPressed,
-      &MainWindow::OnSecondLabelPressed,
-  };
-  static_assert(std::size(kHandlers) == static_cast<std::size_t>(Handler::kPressSecondLabel) + 1,
-                "one handler for each kind");
-  (this->*kHandlers[static_cast<std::size_t>(handler)])();
+  switch (handler) {
+    case Handler::kCreated:
+      return OnCreated();
+    case Handler::kClear:
+      return OnClear();
+    case Handler::kCompare:
+      return OnCompare();
+    case Handler::kDoubleClickFirstBox:
+    case Handler::kDoubleClickSecondBox:
+      return OnBoxDoubleClick(SideOf(handler));
+    case Handler::kPressFirstLabel:
+    case Handler::kPressSecondLabel:
+      return OnLabelPressed(SideOf(handler));
+  }
+}
+
+bool MainWindow::SideOf(HWND Pane::*control, HWND window, Side* side) const {
+  for (const Side each : kSides) {
+    if (window != nullptr && PaneOf(each).*control == window) {
+      *side = each;
+      return true;
+    }
+  }
+  return false;
 }
 
 void MainWindow::OnLabelPressed(TransLabel& label, POINT /*at*/, int /*modifiers*/) {
-  if (label.hwnd() == first_label_) {
-    OnFirstLabelPressed();
-  } else if (label.hwnd() == second_label_) {
-    OnSecondLabelPressed();
-  }
+  Side side{};
+  if (SideOf(&Pane::label, label.hwnd(), &side)) OnLabelPressed(side);
 }
 
 void MainWindow::OnEditBoxDoubleClick(HWND box, POINT /*at*/, int /*modifiers*/) {
-  if (box == first_box_) {
-    OnFirstBoxDoubleClick();
-  } else if (box == second_box_) {
-    OnSecondBoxDoubleClick();
-  }
+  Side side{};
+  if (SideOf(&Pane::box, box, &side)) OnBoxDoubleClick(side);
 }
 
 void MainWindow::OnCreated() {
@@ -44,41 +59,29 @@ void MainWindow::OnCreated() {
 }
 
 void MainWindow::OnClear() {
-  SetText(first_box_, kEmptyLiteral);
-  SetText(second_box_, kEmptyLiteral);
+  for (const Pane& pane : panes_) SetText(pane.box, kEmptyLiteral);
 }
 
 void MainWindow::OnCompare() {
-  Text first = ReadText(first_box_);
-  Text second = ReadText(second_box_);
+  Text first = ReadText(PaneOf(Side::kFirst).box);
+  Text second = ReadText(PaneOf(Side::kSecond).box);
   CompareTexts(first, second, scheme_, *this);
   first = Text();
   second = Text();
-  SetVisible(first_label_, true);
-  SetVisible(second_label_, true);
+  for (const Pane& pane : panes_) SetVisible(pane.label, true);
 }
 
-void MainWindow::OnFirstBoxDoubleClick() {
-  SetText(first_box_, kEmptyLiteral);
+void MainWindow::OnBoxDoubleClick(Side side) {
+  SetText(PaneOf(side).box, kEmptyLiteral);
 }
 
-void MainWindow::OnSecondBoxDoubleClick() {
-  SetText(second_box_, kEmptyLiteral);
-}
-
-void MainWindow::OnFirstLabelPressed() {
+void MainWindow::OnLabelPressed(Side side) {
   HideLabels();
-  SetFocusTo(first_box_);
-}
-
-void MainWindow::OnSecondLabelPressed() {
-  HideLabels();
-  SetFocusTo(second_box_);
+  SetFocusTo(PaneOf(side).box);
 }
 
 void MainWindow::HideLabels() {
-  SetVisible(first_label_, false);
-  SetVisible(second_label_, false);
+  for (const Pane& pane : panes_) SetVisible(pane.label, false);
 }
 
 void MainWindow::OnEditChanged() {
@@ -88,9 +91,12 @@ void MainWindow::OnEditChanged() {
   // caret stay where the edit left them. The handlers' own changes (Clear, a double-click)
   // leave the labels as they are.
   if (setting_text_) return;
-  if (first_label_ == nullptr || second_label_ == nullptr) return;  // still being made
-  if (!IsWindowVisible(first_label_) && !IsWindowVisible(second_label_)) return;
-  HideLabels();
+  bool shown = false;
+  for (const Pane& pane : panes_) {
+    if (pane.label == nullptr) return;  // still being made
+    shown = shown || IsWindowVisible(pane.label) != FALSE;
+  }
+  if (shown) HideLabels();
 }
 
 void MainWindow::SetLabelCaption(Side side, const Text& caption) {
@@ -98,7 +104,7 @@ void MainWindow::SetLabelCaption(Side side, const Text& caption) {
 }
 
 TransLabel* MainWindow::Label(Side side) const {
-  return TransLabel::FromHandle(side == Side::kFirst ? first_label_ : second_label_);
+  return TransLabel::FromHandle(PaneOf(side).label);
 }
 
 Text MainWindow::ReadText(HWND control) {

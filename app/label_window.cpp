@@ -10,10 +10,6 @@
 namespace dorvane::app {
 namespace {
 
-COLORREF ToColorRef(Rgb colour) {
-  return RGB(colour.red, colour.green, colour.blue);
-}
-
 UINT DrawFormat(const LabelSettings& settings) {
   // DT_NOPREFIX: an '&' of the text is a character like any other, not a mnemonic marker that
   // would vanish and shift everything after it by one cell.
@@ -39,14 +35,6 @@ constexpr int kUnmeasuredDrawLimit = 4096;
 
 }  // namespace
 
-int MouseModifiers(WPARAM mouse_keys) {
-  int modifiers = 0;
-  if ((mouse_keys & MK_CONTROL) != 0) modifiers |= static_cast<int>(Modifier::kCtrl);
-  if ((mouse_keys & MK_SHIFT) != 0) modifiers |= static_cast<int>(Modifier::kShift);
-  if (GetKeyState(VK_MENU) < 0) modifiers |= static_cast<int>(Modifier::kAlt);
-  return modifiers;
-}
-
 bool TransLabel::RegisterWindowClass(HINSTANCE instance) {
   WNDCLASSEXA window_class = ClassOf(instance);
   window_class.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
@@ -58,21 +46,23 @@ void TransLabel::UnregisterWindowClass(HINSTANCE instance) {
   UnregisterClassA(kClassName, instance);
 }
 
-TransLabel::TransLabel(const ControlDescription& description, LabelEvents* events,
+TransLabel::TransLabel(const ControlDescription& description, HWND beneath, LabelEvents* events,
                        const UnitScheme& scheme)
     : description_(description),
       events_(events),
       scheme_(scheme),
+      beneath_(beneath),
       colour_(ToColorRef(description.label->text_colour)) {}
 
-TransLabel* TransLabel::Create(HWND parent, const ControlDescription& description, const RECT& rect,
-                               HINSTANCE instance, LabelEvents* events, const UnitScheme& scheme) {
-  if (description.label == nullptr) return nullptr;
+TransLabel* TransLabel::Create(HWND parent, const ControlDescription& description, HWND beneath,
+                               const RECT& rect, HINSTANCE instance, LabelEvents* events,
+                               const UnitScheme& scheme) {
+  if (description.label == nullptr || beneath == nullptr) return nullptr;
   DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
   if (description.disabled) style |= WS_DISABLED;
   if (description.tab_stop) style |= WS_TABSTOP;
   TransLabel* label =
-      Make(std::unique_ptr<TransLabel>(new TransLabel(description, events, scheme)),
+      Make(std::unique_ptr<TransLabel>(new TransLabel(description, beneath, events, scheme)),
            WS_EX_TRANSPARENT, description.label->caption, style, rect, parent,
            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(description.number)), instance);
   if (label != nullptr) label->caption_ = CopyText(description.label->caption);
@@ -97,71 +87,25 @@ void TransLabel::Refresh() {
   // A hidden label has nothing on the screen to wipe out or to draw; it is drawn when shown.
   // Skipping it here spares two repaints of a box that may hold a megabyte of text.
   if (!IsWindowVisible(hwnd())) return;
-  if (beneath_ != nullptr) {
-    // The paint puts the kept pixels of the box and the new caption over the old caption in
-    // one copy; only where nothing is kept does it have the box repaint.
-    InvalidateRect(hwnd(), nullptr, FALSE);
-    return;
-  }
-  // The ancestor: up through the parents while the window is a child with a parent.
-  HWND ancestor = hwnd();
-  while ((GetWindowLongA(ancestor, GWL_STYLE) & WS_POPUP) == 0 && GetParent(ancestor) != nullptr) {
-    ancestor = GetParent(ancestor);
-  }
-  RECT label_screen{};
-  GetClientRect(hwnd(), &label_screen);
-  MapWindowPoints(hwnd(), nullptr, reinterpret_cast<POINT*>(&label_screen), 2);
-  if (ancestor != hwnd()) {
-    RECT in_ancestor = label_screen;
-    MapWindowPoints(nullptr, ancestor, reinterpret_cast<POINT*>(&in_ancestor), 2);
-    InvalidateRect(ancestor, &in_ancestor, TRUE);
-    UpdateWindow(ancestor);
-
-    // The visible descendants, top of the stacking order first, each child's own descendants
-    // before the child; redrawn from the bottom up where they meet the label.
-    std::vector<HWND> descendants;
-    struct Lister {
-      static void Add(HWND parent, std::vector<HWND>& out) {
-        for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr;
-             child = GetWindow(child, GW_HWNDNEXT)) {
-          if (!IsWindowVisible(child)) continue;
-          Add(child, out);
-          out.push_back(child);
-        }
-      }
-    };
-    Lister::Add(ancestor, descendants);
-    for (auto it = descendants.rbegin(); it != descendants.rend(); ++it) {
-      RECT window_screen{};
-      GetWindowRect(*it, &window_screen);
-      RECT common{};
-      if (!IntersectRect(&common, &window_screen, &label_screen)) continue;
-      MapWindowPoints(nullptr, *it, reinterpret_cast<POINT*>(&common), 2);
-      RedrawWindow(*it, &common, nullptr,
-                   RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ERASENOW | RDW_UPDATENOW);
-    }
-  }
+  // The paint puts the kept pixels of the box and the new caption over the old caption in one
+  // copy; only where nothing is kept does it have the box repaint.
   InvalidateRect(hwnd(), nullptr, FALSE);
 }
 
 TransLabel::BoxPlace TransLabel::PlaceOfBox(const RECT& client) const {
-  BoxPlace place{{0, 0}, 0, RECT{}};
-  RECT format{};
-  SendMessageA(beneath_, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+  BoxPlace place{{0, 0}, 0, RECT{}, RECT{}};
+  SendMessageA(beneath_, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&place.format));
   MapWindowPoints(beneath_, hwnd(), &place.origin, 1);
-  OffsetRect(&format, place.origin.x, place.origin.y);
+  OffsetRect(&place.format, place.origin.x, place.origin.y);
   place.first_visible = static_cast<int>(SendMessageA(beneath_, EM_GETFIRSTVISIBLELINE, 0, 0));
-  if (!IntersectRect(&place.text_area, &format, &client)) SetRectEmpty(&place.text_area);
+  if (!IntersectRect(&place.text_area, &place.format, &client)) SetRectEmpty(&place.text_area);
   return place;
 }
 
 TransLabel::Layout TransLabel::ComputeLayout(const RECT& client) const {
   Layout layout{client.left, client, client, cell_width_ > 0};
-  if (beneath_ == nullptr) return layout;
-  RECT format{};
-  SendMessageA(beneath_, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
   const BoxPlace place = PlaceOfBox(client);
-  OffsetRect(&format, place.origin.x, place.origin.y);
+  const RECT& format = place.format;
 
   // The box's first visible character and where it stands: the label keeps in step with the
   // box's horizontal scroll, so that after a paste of a long text the colour still stands
@@ -384,7 +328,7 @@ class CaretHidden {
 };
 
 void TransLabel::DrawOverBeneath(HRGN box_region) {
-  if (beneath_ == nullptr || hwnd() == nullptr) return;
+  if (hwnd() == nullptr) return;
   RECT client{};
   GetClientRect(hwnd(), &client);
   const BoxPlace place = PlaceOfBox(client);
@@ -411,13 +355,6 @@ void TransLabel::DrawOverBeneath(HRGN box_region) {
 }
 
 LRESULT TransLabel::OnPaint() {
-  if (beneath_ == nullptr) {
-    PaintDc paint(hwnd());
-    RECT client{};
-    GetClientRect(hwnd(), &client);
-    if (paint.dc() != nullptr) Paint(paint.dc(), client);
-    return 0;
-  }
   // Under Wine the box beneath paints over a transparent sibling that lies above it, and
   // drawing antialiased text over itself thickens it. So the label never draws its caption
   // straight onto what the screen shows: it puts the box's pixels kept from the box's last

@@ -31,29 +31,28 @@ class TransLabel final : public BaseWindow<TransLabel> {
   static bool RegisterWindowClass(HINSTANCE instance);
   static void UnregisterWindowClass(HINSTANCE instance);
 
-  // Makes the label window in rect (the description's rectangle at the window's resolution),
-  // not yet visible. The object belongs to the window and is deleted when the window is
-  // destroyed. Null when the window cannot be made. The scheme tells which bytes of the caption
-  // and of the box beneath make one character.
-  static TransLabel* Create(HWND parent, const ControlDescription& description, const RECT& rect,
-                            HINSTANCE instance, LabelEvents* events, const UnitScheme& scheme);
+  // Makes the label window in rect (the description's rectangle at the window's resolution)
+  // over the edit box beneath, not yet visible: the label draws in step with the box's text and
+  // only inside its text area. The object belongs to the window and is deleted when the window
+  // is destroyed. Null when the window cannot be made, or without a box. The scheme tells which
+  // bytes of the caption and of the box beneath make one character.
+  static TransLabel* Create(HWND parent, const ControlDescription& description, HWND beneath,
+                            const RECT& rect, HINSTANCE instance, LabelEvents* events,
+                            const UnitScheme& scheme);
   const Text& caption() const { return caption_; }
   COLORREF colour() const { return colour_; }
 
   // The font to draw with and, when it lays text out in cells, the width of one cell.
   void SetFont(HFONT font, int cell_width);
-  // The edit box this label lies over: the label draws in step with its text and only inside
-  // its text area. Without one the caption starts at the label's left edge.
-  void SetBeneath(HWND edit_box) { beneath_ = edit_box; }
+  // The edit box this label lies over.
   HWND beneath() const { return beneath_; }
 
   // Keeps a copy of caption as caption and window text, then refreshes.
   void SetCaption(TextRef caption);
 
-  // The refresh after a change. Over an edit box the label composes the box's pixels kept from
-  // its last paint with the new caption and puts the result on the screen in one copy: the box
-  // is neither erased nor repainted. Elsewhere the area beneath is repainted first, which wipes
-  // out the old caption, and the label is drawn over it after.
+  // The refresh after a change. The label composes the box's pixels kept from its last paint
+  // with the new caption and puts the result on the screen in one copy: the box is neither
+  // erased nor repainted.
   void Refresh();
 
   // Draws the caption into dc, whose origin is the label's client origin; client is the
@@ -87,7 +86,8 @@ class TransLabel final : public BaseWindow<TransLabel> {
  private:
   friend class BaseWindow<TransLabel>;
 
-  TransLabel(const ControlDescription& description, LabelEvents* events, const UnitScheme& scheme);
+  TransLabel(const ControlDescription& description, HWND beneath, LabelEvents* events,
+             const UnitScheme& scheme);
 
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT OnPaint();
@@ -102,10 +102,12 @@ class TransLabel final : public BaseWindow<TransLabel> {
   int CellsBeforeCharacter(int characters) const;
 
   // Where the box beneath stands against the label: its client origin in label coordinates,
-  // its first visible character, and the part of the label over its text area.
+  // its first visible character, its formatting rectangle in label coordinates, and the part of
+  // the label over its text area.
   struct BoxPlace {
     POINT origin;
     int first_visible;
+    RECT format;
     RECT text_area;
   };
   BoxPlace PlaceOfBox(const RECT& client) const;
@@ -123,7 +125,7 @@ class TransLabel final : public BaseWindow<TransLabel> {
   const ControlDescription& description_;
   LabelEvents* events_;
   UnitScheme scheme_;
-  HWND beneath_ = nullptr;
+  HWND beneath_;
   HFONT font_ = nullptr;
   int cell_width_ = 0;
   int line_height_ = 0;

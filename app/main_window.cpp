@@ -6,14 +6,6 @@
 #include <algorithm>
 
 namespace dorvane::app {
-namespace {
-
-COLORREF ToColorRef(Rgb colour) {
-  return RGB(colour.red, colour.green, colour.blue);
-}
-
-}  // namespace
-
 LRESULT MainWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_COMMAND:
@@ -63,7 +55,7 @@ LRESULT MainWindow::OnCommand(WPARAM wparam, LPARAM lparam) {
       return 0;
     case EN_UPDATE:
     case EN_CHANGE:
-      if (control == first_box_ || control == second_box_) OnEditChanged();
+      if (Side side{}; SideOf(&Pane::box, control, &side)) OnEditChanged();
       return 0;
     default:
       return 0;
@@ -71,8 +63,8 @@ LRESULT MainWindow::OnCommand(WPARAM wparam, LPARAM lparam) {
 }
 
 void MainWindow::OnEditBoxPainted(HWND box, HRGN region) {
-  for (const HWND window : {first_label_, second_label_}) {
-    TransLabel* label = TransLabel::FromHandle(window);
+  for (const Pane& pane : panes_) {
+    TransLabel* label = TransLabel::FromHandle(pane.label);
     if (label != nullptr && label->beneath() == box) label->DrawOverBeneath(region);
   }
 }

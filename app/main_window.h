@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -96,6 +97,8 @@ class MainWindow final : public BaseWindow<MainWindow>,
   HWND CreateButton(const ControlDescription& control, const RECT& rect, HINSTANCE instance);
   HWND CreateLabel(const ControlDescription& control, const RECT& rect, HINSTANCE instance);
   void ResolveBindings();
+  // The member that takes the control bound to a handler; null for the window's own.
+  HWND* BoundControl(Handler handler);
   // The window a control is made in: the main window, or the control its description names.
   HWND ParentOf(const ControlDescription& control) const;
   bool StackControls();
@@ -115,10 +118,8 @@ class MainWindow final : public BaseWindow<MainWindow>,
   void OnCreated();
   void OnClear();
   void OnCompare();
-  void OnFirstBoxDoubleClick();
-  void OnSecondBoxDoubleClick();
-  void OnFirstLabelPressed();
-  void OnSecondLabelPressed();
+  void OnBoxDoubleClick(Side side);
+  void OnLabelPressed(Side side);
   void HideLabels();
   void OnEditChanged();
 
@@ -150,14 +151,23 @@ class MainWindow final : public BaseWindow<MainWindow>,
   HWND focus_at_deactivation_ = nullptr;
   std::vector<ControlSlot> controls_;  // description order
 
+  // One side of the comparison: an edit box with the label over it.
+  struct Pane {
+    HWND box = nullptr;    // double-click: empties it; Compare reads it
+    HWND label = nullptr;  // press: hides both labels, focus to the box
+  };
+  Pane& PaneOf(Side side) { return panes_[static_cast<std::size_t>(side)]; }
+  const Pane& PaneOf(Side side) const { return panes_[static_cast<std::size_t>(side)]; }
+  // The side whose pane holds window as its box (or label, as control says), if any.
+  bool SideOf(HWND Pane::*control, HWND window, Side* side) const;
+  // The side a handler of a box or label acts on.
+  static Side SideOf(Handler handler);
+
   // The controls the handlers act on and whose events run them, resolved once from the
   // description's bindings when the window is made.
-  HWND first_box_ = nullptr;       // double-click: empties it; Compare reads it first
-  HWND second_box_ = nullptr;      // double-click: empties it; Compare reads it second
+  std::array<Pane, 2> panes_{};    // by Side
   HWND compare_button_ = nullptr;  // click: Compare
   HWND clear_button_ = nullptr;    // click: Clear
-  HWND first_label_ = nullptr;     // press: hides both, focus to the first box
-  HWND second_label_ = nullptr;    // press: hides both, focus to the second box
 };
 
 }  // namespace dorvane::app

@@ -5,6 +5,7 @@
 
 #include "app/label_window.h"
 #include "app/main_window.h"
+#include "app/testing.h"
 #include "app/window_description.h"
 #include "core/fatal.h"
 #include "core/services.h"

@@ -14,7 +14,9 @@ int RunProgram();
 
 // Readies the window descriptions (the storage and the fatal report need nothing more).
 void InitialiseServices();
-// The tool's own initialisation and exit routine; both do nothing.
+// The tool's own initialisation and exit routine. The tool has nothing of its own to do at
+// either; RunProgram registers the exit routine as an exit callback, and it tells a test that
+// watches it (app/testing.h).
 void ProgramInit();
 void ProgramExit();
 // Makes the window of this number from its description; a fatal report when it cannot.
@@ -30,9 +32,6 @@ void RunMessageLoop();
 inline constexpr int kLoopFailuresBeforeWaiting = 8;
 inline constexpr DWORD kLoopFailureWaitMs = 50;
 
-// The GetMessageA the loop calls; a test puts in one that fails. Null restores GetMessageA.
-using MessageGetter = BOOL(WINAPI*)(LPMSG message, HWND window, UINT first, UINT last);
-void SetMessageGetter(MessageGetter getter);
 // One message of the loop: offered for pre-translation to the window it is addressed to and
 // its parents up to the main window, then translated and dispatched unless consumed.
 void HandleLoopMessage(const MSG& message);
@@ -41,12 +40,5 @@ void HandleLoopMessage(const MSG& message);
 HWND MainWindowHandle();
 // True while some window of the tool exists.
 bool ToolWindowExists();
-
-// Test hook: a routine that ProgramExit calls, so that a test can see when and how often the
-// exit routine ran. Null (the default) for none.
-void SetProgramExitObserver(void (*observer)());
-
-// Test hook: a routine that RunProgram calls once the main window is made, before the loop.
-void SetWindowLoadedObserver(void (*observer)(HWND main_window));
 
 }  // namespace dorvane::app

@@ -2,7 +2,6 @@
 // and font; the controls made, stacked and shown; the bindings resolved into the members the
 // events reach their handlers through; the created handler; the window shown.
 #include <algorithm>
-#include <iterator>
 #include <memory>
 
 #include "app/code_page.h"
@@ -10,10 +9,6 @@
 
 namespace dorvane::app {
 namespace {
-
-COLORREF ToColorRef(Rgb colour) {
-  return RGB(colour.red, colour.green, colour.blue);
-}
 
 DWORD WindowStyle(const WindowDescription& description) {
   // Every window of the tool has a caption bar, and keeps its controls out of its own painting.
@@ -317,39 +312,45 @@ HWND MainWindow::CreateButton(const ControlDescription& control, const RECT& rec
 
 HWND MainWindow::CreateLabel(const ControlDescription& control, const RECT& rect,
                              HINSTANCE instance) {
-  const HWND parent = ParentOf(control);
-  TransLabel* label = TransLabel::Create(parent, control, rect, instance, this, scheme_);
-  if (label == nullptr) return nullptr;
-  label->SetFont(font_.get(), font_.in_cells() ? font_.cell_width() : 0);
-  // The edit box beneath: the first one below the label whose rectangle meets it.
+  // The edit box beneath: the first one below the label whose rectangle meets it. Every label
+  // lies over a box; one that does not is not made.
+  HWND beneath = nullptr;
   for (const ControlSlot& other : controls_) {
     if (other.description->kind == ControlKind::kEditBox && other.window != nullptr &&
         Meets(control, *other.description)) {
-      label->SetBeneath(other.window);
+      beneath = other.window;
       break;
     }
   }
+  TransLabel* label =
+      TransLabel::Create(ParentOf(control), control, beneath, rect, instance, this, scheme_);
+  if (label == nullptr) return nullptr;
+  label->SetFont(font_.get(), font_.in_cells() ? font_.cell_width() : 0);
   return label->hwnd();
 }
 
+HWND* MainWindow::BoundControl(Handler handler) {
+  switch (handler) {
+    case Handler::kCreated:
+      return nullptr;  // the window's own event
+    case Handler::kClear:
+      return &clear_button_;
+    case Handler::kCompare:
+      return &compare_button_;
+    case Handler::kDoubleClickFirstBox:
+    case Handler::kDoubleClickSecondBox:
+      return &PaneOf(SideOf(handler)).box;
+    case Handler::kPressFirstLabel:
+    case Handler::kPressSecondLabel:
+      return &PaneOf(SideOf(handler)).label;
+  }
+  return nullptr;
+}
+
 void MainWindow::ResolveBindings() {
-  // The member that takes the control bound to each kind of handler, in the order of the Handler
-  // enumeration; the created event belongs to the window itself.
-  HWND MainWindow::*const kControlOf[] = {
-      nullptr,
-      &MainWindow::clear_button_,
-      &MainWindow::compare_button_,
-      &MainWindow::first_box_,
-      &MainWindow::second_box_,
-      &MainWindow::first_label_,
-      &MainWindow::second_label_,
-  };
-  static_assert(std::size(kControlOf) == static_cast<std::size_t>(Handler::kPressSecondLabel) + 1,
-                "one member for each kind of handler");
   for (const ControlSlot& slot : controls_) {
     for (const EventBinding& binding : slot.description->bindings) {
-      HWND MainWindow::*const member = kControlOf[static_cast<std::size_t>(binding.handler)];
-      if (member != nullptr) this->*member = slot.window;
+      if (HWND* member = BoundControl(binding.handler)) *member = slot.window;
     }
   }
 }

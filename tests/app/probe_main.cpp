@@ -24,6 +24,7 @@
 
 #include "app/main_window.h"
 #include "app/program.h"
+#include "app/testing.h"
 #include "app/window_description.h"
 #include "bench_texts.h"
 #include "core/fatal.h"

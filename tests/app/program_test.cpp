@@ -1,5 +1,6 @@
 // Start-up and the message loop in-process: the loop-entered flag and the quit message.
 #include "app/program.h"
+#include "app/testing.h"
 
 #include <gtest/gtest.h>
 

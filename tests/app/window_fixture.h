@@ -13,7 +13,9 @@
 #include "app/gdi.h"
 #include "app/main_window.h"
 #include "app/program.h"
+#include "app/testing.h"
 #include "app/window_description.h"
+#include "gdi_count.h"
 
 namespace dorvane::app {
 
