@@ -72,7 +72,8 @@ HDC WINAPI CountedBeginPaint(HWND window, PAINTSTRUCT* paint) {
 }
 HANDLE WINAPI CountedLoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, int height,
                                 UINT flags) {
-  const HANDLE made = Original<&CountedLoadImageA>::call(instance, name, type, width, height, flags);
+  const HANDLE made =
+      Original<&CountedLoadImageA>::call(instance, name, type, width, height, flags);
   // Shared images (the stock cursors) are the system's, never destroyed.
   Count(made != nullptr && type == IMAGE_ICON && (flags & LR_SHARED) == 0);
   return made;
@@ -120,7 +121,8 @@ void Reroute(const char* name) {
   for (auto* library = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
        library->Name != 0; ++library) {
     if (library->OriginalFirstThunk == 0) continue;
-    const auto* names = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + library->OriginalFirstThunk);
+    const auto* names =
+        reinterpret_cast<const IMAGE_THUNK_DATA*>(base + library->OriginalFirstThunk);
     auto* addresses = reinterpret_cast<IMAGE_THUNK_DATA*>(base + library->FirstThunk);
     for (; names->u1.AddressOfData != 0; ++names, ++addresses) {
       if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
