@@ -4,8 +4,10 @@
 set -euo pipefail
 
 # locales: the command-line tests run under zh_CN.UTF-8, the window's under the five locales below.
+# unicode-data: the Unicode Character Database (/usr/share/unicode) that tools/gen-unicode-tables
+# reads and whose conformance files the tests run; python3 runs that generator.
 want_native=(cmake ninja-build g++ make googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
-             locales)
+             locales unicode-data python3)
 want_win32=(g++-mingw-w64-i686 wine wine32:i386 xvfb x11-utils xdotool imagemagick fonts-wqy-zenhei
             python3)
 want_format=(clang-format clang-tidy)
