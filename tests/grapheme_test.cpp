@@ -7,6 +7,7 @@
 #include <cstring>
 #include <cwchar>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -42,6 +43,13 @@ std::string Utf8(uint32_t code_point) {
     out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (code_point & 0x3F));
   }
+  return out;
+}
+
+// The UTF-8 form of code points in a row.
+std::string Utf8(std::initializer_list<uint32_t> code_points) {
+  std::string out;
+  for (const uint32_t code_point : code_points) out += Utf8(code_point);
   return out;
 }
 
@@ -135,8 +143,8 @@ TEST(GraphemeTest, NamedClusters) {
   const std::string japan = Utf8(0x1F1EF) + Utf8(0x1F1F5);
   const std::string jamaica = Utf8(0x1F1EF) + Utf8(0x1F1F2);
   const std::string thumbs_medium = Utf8(0x1F44D) + Utf8(0x1F3FD);
-  const std::string keycap_one = "1" + Utf8(0xFE0F) + Utf8(0x20E3);
-  const std::string e_acute = "e" + Utf8(0x0301);
+  const std::string keycap_one = Utf8({'1', 0xFE0F, 0x20E3});
+  const std::string e_acute = Utf8({'e', 0x0301});
   const std::string ka_voiced = Utf8(0x304B) + Utf8(0x3099);
   const std::string hangul_lvt = Utf8(0x1100) + Utf8(0x1161) + Utf8(0x11A8);
   const std::string heart_emoji = Utf8(0x2764) + Utf8(0xFE0F);
@@ -162,16 +170,16 @@ TEST(GraphemeTest, NamedClusters) {
       {"heart with emoji presentation", heart_emoji, {6}},
       {"CR LF is one unit", "a\r\nb", {1, 2, 1}},
       {"LF CR is two", "\n\r", {1, 1}},
-      {"CR before a mark breaks", "\r" + Utf8(0x0301), {1, 2}},
-      {"malformed byte inside a cluster", "e\xCC" + Utf8(0x0301), {1, 1, 2}},
+      {"CR before a mark breaks", Utf8({'\r', 0x0301}), {1, 2}},
+      {"malformed byte inside a cluster", std::string("e\xCC").append(Utf8(0x0301)), {1, 1, 2}},
       {"malformed byte after a base", "e\x80", {1, 1}},
       {"malformed byte before a ZWJ", man + "\xFF" + zwj + woman, {4, 1, 3, 4}},
-      {"truncated sequence at the end", "a" + Utf8(0x0301).substr(0, 1), {1, 1}},
-      {"ZWJ after a letter, then a pictograph", "a" + zwj + man, {4, 4}},
+      {"truncated sequence at the end", std::string("a").append(Utf8(0x0301), 0, 1), {1, 1}},
+      {"ZWJ after a letter, then a pictograph", Utf8({'a', 0x200D, 0x1F468}), {4, 4}},
       {"pictograph, extend, ZWJ, pictograph", man + Utf8(0x0301) + zwj + woman, {13}},
       {"Devanagari SpacingMark joins", Utf8(0x0915) + Utf8(0x093F), {6}},
-      {"Prepend joins what follows", Utf8(0x0600) + "1", {3}},
-      {"Prepend before a control breaks", Utf8(0x0600) + "\n", {2, 1}},
+      {"Prepend joins what follows", Utf8({0x0600, '1'}), {3}},
+      {"Prepend before a control breaks", Utf8({0x0600, '\n'}), {2, 1}},
       {"ASCII letters are units alone", "abc", {1, 1, 1}},
   };
   for (const Case& c : cases) {
@@ -207,11 +215,11 @@ TEST(GraphemeTest, ClusterCells) {
     int32_t cells;
   } cases[] = {
       {"ASCII", "a", 1},
-      {"e with combining acute", "e" + Utf8(0x0301), 1},
+      {"e with combining acute", Utf8({'e', 0x0301}), 1},
       {"ZWJ family: three wide emoji",
        Utf8(0x1F468) + Utf8(0x200D) + Utf8(0x1F469) + Utf8(0x200D) + Utf8(0x1F467), 6},
       {"flag: two regional indicators of one column", Utf8(0x1F1EF) + Utf8(0x1F1F5), 2},
-      {"keycap", "1" + Utf8(0xFE0F) + Utf8(0x20E3), 1},
+      {"keycap", Utf8({'1', 0xFE0F, 0x20E3}), 1},
       {"skin tone: two wide code points", Utf8(0x1F44D) + Utf8(0x1F3FD), 4},
       {"ka with voiced mark", Utf8(0x304B) + Utf8(0x3099), 2},
       {"Hangul jamo L V T: the medial and final take none",
