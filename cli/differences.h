@@ -12,20 +12,22 @@
 
 namespace dorvane::cli {
 
-// The end of the unit that starts at text[at]: the scheme's unit walk, the one step every
-// part of the tool takes from unit to unit.
+// The end of the unit that starts at text[at]: the scheme's unit walk (a grapheme cluster in
+// UTF-8), the one step every part of the tool takes from unit to unit.
 inline int32_t UnitEnd(const UnitScheme& scheme, const char* text, int32_t at, int32_t length) {
-  return at + scheme.UnitLength(text, at, length);
+  return scheme.UnitEnd(text, at, length);
 }
 
-// Whether the unit of bytes [at, end) is uncovered: none of its bytes is flagged. Every unit of
-// a text without a flag buffer (the empty text) is.
+// Whether the unit of bytes [at, end) is uncovered: a byte of it is not flagged. A unit is
+// covered only whole, so that a cluster whose accent alone differs (where coverage came in
+// smaller pieces than the unit) still shows. Every unit of a text without a flag buffer (the
+// empty text) is uncovered.
 inline bool IsUncovered(const unsigned char* flags, int32_t at, int32_t end) {
   if (flags == nullptr) return true;
   for (int32_t k = at; k < end; ++k) {
-    if (flags[k] != 0) return false;
+    if (flags[k] == 0) return true;
   }
-  return true;
+  return false;
 }
 
 // A stretch, 0-based: its first byte and unit in the text, and its length in both.

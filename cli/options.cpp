@@ -25,7 +25,8 @@ constexpr const char* kHelpText =
     "                   of them); one line end (LF or CR LF) at the very end of a file is not\n"
     "                   part of its text, every other CR and LF byte is an ordinary character\n"
     "  --samples        compare the two sample texts of the window\n"
-    "  --encoding NAME  how bytes group into characters: utf-8 (utf8), gbk (the tool's own\n"
+    "  --encoding NAME  how bytes group into characters: utf-8 (utf8; a character is what a\n"
+    "                   reader sees as one, a grapheme cluster), gbk (the tool's own\n"
     "                   double-byte rule, every byte from 0x80 leads a pair; also gb2312,\n"
     "                   gb18030, cp936), cp932 (shift_jis, sjis), cp949 (euc-kr, uhc), cp950\n"
     "                   (big5), single-byte (latin1, iso-8859-1, cp1252, ascii). The default\n"
@@ -45,8 +46,9 @@ constexpr const char* kHelpText =
     "  --               the arguments after it are texts, even when they begin with '-'\n"
     "\n"
     "On a terminal, or with colour, control characters are shown as ^[, ^J, ^? or <U+0085>,\n"
-    "each text stays on one line, and a differing blank is a coloured cell. Into a pipe or\n"
-    "file without colour the overlay bytes are written as they are.\n"
+    "each text stays on one line, a differing blank is a coloured cell and a differing\n"
+    "zero-width character is shown as <U+200B>. Into a pipe or file without colour the\n"
+    "overlay bytes are written as they are.\n"
     "\n";
 
 constexpr const char* kExitStatusText =

@@ -6,12 +6,10 @@
 
 #include "cli/differences.h"
 #include "cli/output.h"
+#include "diff/unit_ink.h"
 
 namespace dorvane::cli {
 namespace {
-
-// How a unit shows on a terminal.
-enum class Look { kInk, kBlank, kZeroWidth, kControl, kTab };
 
 // Sequences: each side's colour as foreground, as background for blanks, and reversed for the
 // notation of a zero-width unit; kPlainSequence ends each.
@@ -29,27 +27,17 @@ bool IsControlByte(uint8_t byte) {
   return byte < kFirstPrintable || byte == kDelete;
 }
 
-// C1 controls, U+0080 to U+009F: in UTF-8 0xC2 followed by 0x80 to 0x9F.
-bool IsUtf8C1(const char* unit, int32_t bytes) {
-  return bytes == 2 && static_cast<uint8_t>(unit[0]) == 0xC2 &&
-         static_cast<uint8_t>(unit[1]) < 0xA0;
-}
-
-Look LookOf(const char* unit, int32_t bytes, const UnitScheme& scheme) {
-  const auto first = static_cast<uint8_t>(unit[0]);
-  if (bytes == 1) {
-    if (first == '\t') return Look::kTab;
-    if (IsControlByte(first)) return Look::kControl;
-    return first == ' ' ? Look::kBlank : Look::kInk;
-  }
-  if (scheme.kind() == UnitSchemeKind::kUtf8)
-    return IsUtf8C1(unit, bytes) ? Look::kControl : Look::kInk;
-  // A double-byte unit whose second byte is a control byte (the tool's own rule pairs a lead
-  // byte with any byte) would let that byte reach the terminal.
+// The unit's ink; a malformed byte prints as it is, like ink. A double-byte unit whose second
+// byte is a control byte (the tool's own rule pairs a lead byte with any byte) is a control, so
+// that the byte cannot reach the terminal.
+Ink InkOf(const char* unit, int32_t bytes, const UnitScheme& scheme) {
+  const Ink ink = UnitInk(unit, bytes, scheme);
+  if (ink == Ink::kMalformed) return Ink::kInk;
+  if (ink != Ink::kInk || scheme.kind() == UnitSchemeKind::kUtf8) return ink;
   for (int32_t k = 0; k < bytes; ++k) {
-    if (IsControlByte(static_cast<uint8_t>(unit[k]))) return Look::kControl;
+    if (IsControlByte(static_cast<uint8_t>(unit[k]))) return Ink::kControl;
   }
-  return Look::kInk;
+  return ink;
 }
 
 void AppendHex(std::string& out, uint32_t value, int digits) {
@@ -106,7 +94,7 @@ void WriteSpaces(int64_t n) {
 
 // One unit as a line shows it.
 struct Shown {
-  Look look = Look::kInk;
+  Ink look = Ink::kInk;
   bool uncovered = false;
   std::string notation;  // written instead of the bytes when not empty
   int32_t cells = 0;     // its columns, but for a TAB
@@ -115,10 +103,10 @@ struct Shown {
 Shown Show(const char* text, int32_t at, int32_t end, const unsigned char* flags,
            const UnitScheme& scheme, const LineStyle& style) {
   Shown shown;
-  shown.look = LookOf(text + at, end - at, scheme);
+  shown.look = InkOf(text + at, end - at, scheme);
   shown.uncovered = IsUncovered(flags, at, end);
   const bool visible =
-      shown.look == Look::kControl || (shown.look == Look::kZeroWidth && shown.uncovered);
+      shown.look == Ink::kControl || (shown.look == Ink::kZeroWidth && shown.uncovered);
   if (style.notation && visible) {
     shown.notation = Notation(text + at, end - at, scheme);
     shown.cells = static_cast<int32_t>(shown.notation.size());
@@ -130,8 +118,8 @@ Shown Show(const char* text, int32_t at, int32_t end, const unsigned char* flags
 
 Paint PaintOf(const Shown& shown, const LineStyle& style) {
   if (!style.colour || !shown.uncovered) return Paint::kPlain;
-  if (shown.look == Look::kBlank || shown.look == Look::kTab) return Paint::kBackground;
-  if (shown.look == Look::kZeroWidth && !shown.notation.empty()) return Paint::kReverse;
+  if (shown.look == Ink::kBlank || shown.look == Ink::kTab) return Paint::kBackground;
+  if (shown.look == Ink::kZeroWidth && !shown.notation.empty()) return Paint::kReverse;
   return Paint::kForeground;
 }
 
@@ -179,7 +167,7 @@ void WriteTextLine(TextRef text, int32_t begin, int32_t end, const unsigned char
     const Paint wanted = PaintOf(shown, style);
     WritePaint(wanted, paint, style.side);
     paint = wanted;
-    if (shown.look == Look::kTab) {
+    if (shown.look == Ink::kTab) {
       // A terminal moves over a TAB's cells without painting them: a coloured one is spaces.
       const int64_t cells = kTabStop - column % kTabStop;
       if (paint == Paint::kBackground) {
@@ -209,7 +197,7 @@ void WriteOverlayLine(TextRef text, int32_t begin, int32_t end, const unsigned c
   for (int32_t at = begin; at < last;) {
     const int32_t next = UnitEnd(scheme, bytes, at, end);
     const Shown shown = Show(bytes, at, next, flags, scheme, style);
-    if (shown.look == Look::kTab) {
+    if (shown.look == Ink::kTab) {
       Write("\t");
     } else if (!shown.uncovered) {
       WriteSpaces(shown.cells);

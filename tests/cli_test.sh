@@ -180,7 +180,7 @@ samples=$(d --samples)
 # notation, covered or not, each text stays on one line, and a differing blank takes a
 # background so that its cell shows; colour starts and ends between units. name | encoding |
 # first | second | status | expected output ---
-red_cell=$'\e[41m' azure_cell=$'\e[46m'
+red_cell=$'\e[41m' azure_cell=$'\e[46m' red_reverse=$'\e[7;31m'
 while IFS='|' read -r name encoding first second status want; do
   check "colour: $name" "$want" "$status" --color --encoding "$encoding" \
     --files "$(file a "$first")" "$(file b "$second")"
@@ -200,7 +200,24 @@ a trailing space|utf-8|token123 |token123|1|token123${red_cell} ${plain}\ntoken1
 a space inside|utf-8|abc def|abcdef|1|abc${red_cell} ${plain}def\nabcdef\n
 spaces on the second side|utf-8|abcdef|abc  def|1|abcdef\nabc${azure_cell}  ${plain}def\n
 a blank beside ink|utf-8|abcdef|abc Xdef|1|abcdef\nabc${azure_cell} ${plain}${azure}X${plain}def\n
+a no-break space|utf-8|abc\xc2\xa0def|abcdef|1|abc${red_cell}\xc2\xa0${plain}def\nabcdef\n
+an ideographic space|utf-8|abc\xe3\x80\x80def|abcdef|1|abc${red_cell}\xe3\x80\x80${plain}def\nabcdef\n
+an ideographic space in gbk|gbk|abc\xa1\xa1def|abcdef|1|abc${red_cell}\xa1\xa1${plain}def\nabcdef\n
+a zero-width space that differs|utf-8|abc\xe2\x80\x8bdef|abcdef|1|abc${red_reverse}<U+200B>${plain}def\nabcdef\n
+a zero-width space, covered|utf-8|abc\xe2\x80\x8bdef|abc\xe2\x80\x8bdef|0|abc\xe2\x80\x8bdef\nabc\xe2\x80\x8bdef\n
+a byte order mark that differs|utf-8|\xef\xbb\xbfabc|abc|1|${red_reverse}<U+FEFF>${plain}abc\nabc\n
+a lone combining mark|utf-8|\xcc\x81abc|abc|1|${red_reverse}<U+0301>${plain}abc\nabc\n
+e with an acute or a grave accent: whole clusters|utf-8|cafe\xcc\x81|cafe\xcc\x80|1|caf${red}e\xcc\x81${plain}\ncaf${azure}e\xcc\x80${plain}\n
+two ZWJ families: whole clusters|utf-8|abcd\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7|abcd\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa6|1|abcd${red}\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7${plain}\nabcd${azure}\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa6${plain}\n
+CR LF inside a text: one unit, one notation|utf-8|abc\r\ndef|abc\r\ndef|0|abc^M^Jdef\nabc^M^Jdef\n
 TABLE
+
+# A heart with its variation selector against one without: the first line colours the whole
+# cluster, never the selector alone.
+d --color --encoding utf-8 --files "$(file a 'abc\xe2\x9d\xa4\xef\xb8\x8f')" \
+  "$(file b 'abc\xe2\x9d\xa4')" | head -n1 >"$tmp/out"
+printf 'abc%s\xe2\x9d\xa4\xef\xb8\x8f%s\n' "$red" "$plain" >"$tmp/want"
+cmp -s "$tmp/out" "$tmp/want" && ok || bad "colour: a heart and its variation selector: $(od -An -c "$tmp/out")"
 
 # Into a terminal without colour the overlay lines take the same notation and columns; into a
 # pipe without colour the overlay bytes are written as they are. name | first | second | output
@@ -219,6 +236,9 @@ a title sequence|x\e]0;pwned\ay|zzzz|x^[]0;pwned^Gy\nzzzz\n
 a covered escape takes its notation's columns|abc\edefgh|abc\edXfgh|      e\n      X\n
 a covered TAB stays a TAB|ab\tcdefgh|ab\tcdXfgh|  \t  e\n  \t  X\n
 a covered wide character takes two columns|\xe4\xb8\xad\xe6\x96\x87\xe5\xad\x97x|\xe4\xb8\xad\xe6\x96\x87\xe5\xad\x97y|      x\n      y\n
+a covered combining accent takes no column|e\xcc\x81e\xcc\x81e\xcc\x81x|e\xcc\x81e\xcc\x81e\xcc\x81y|   x\n   y\n
+a covered ZWJ family takes its emoji's columns|\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7abx|\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7aby|        x\n        y\n
+a differing zero-width space as notation|abc\xe2\x80\x8bdef|abcdef|   <U+200B>\n\n
 TABLE
   on_terminal --color=auto abcdef abcXef >"$tmp/out"
   grep -q $'\e\\[31m' "$tmp/out" && ok || bad "terminal: --color=auto colours"
