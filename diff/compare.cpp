@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "diff/coverage.h"
+#include "diff/overlay.h"
 
 namespace dorvane {
 

@@ -1,6 +1,6 @@
 // Coverage: one flag per byte of a text, set where the byte lies inside the first occurrence of
 // a run of three or more units of the other text. Both engines produce it; the overlay is built
-// from it.
+// from it (diff/overlay.h).
 #pragma once
 
 #include <cstdint>
@@ -33,7 +33,7 @@ inline constexpr int64_t kMaximumEnginePairBytes = std::numeric_limits<int32_t>:
 // of them are the suffix array and the cells that end up holding the matches; the backward
 // walk's stacks, which grow to a whole text when its suffixes come in order of position (one
 // byte repeated), take at most 8 bytes a rank it has passed, and it gives back the suffix
-// array's pages as it passes them, within a stride of 64 KiB. Texts that end in a lead byte
+// array's pages as it passes them, within a stride of 64 Ki ranks. Texts that end in a lead byte
 // alone or hold a broken UTF-8 sequence have their matches found by walks of their own first
 // (see coverage.cpp), which leave an LCP array in suffix order that the backward walk gives
 // back in the same way; the walks for broken sequences take stacks that can add up to 12 bytes
@@ -43,13 +43,5 @@ inline constexpr int32_t kEngineBytesPerInputByte = 12;
 // The fast engine: a suffix array over both texts, near-linear time and linear memory. The
 // texts hold at most kMaximumEnginePairBytes together.
 Coverage ComputeCoverage(TextRef first, TextRef second, const UnitScheme& scheme);
-
-// The overlay of a text: its units in order, each unit with no covered byte as its own bytes
-// and every other unit as scheme.UnitCells(unit) spaces (one per byte for the double-byte and
-// single-byte schemes, so every unit stands at its own byte offset; the cells of a terminal or
-// a font of half- and full-width cells for UTF-8), then spaces up to kMinimumOverlayBytes bytes
-// when shorter. An uncovered lead byte that ends a text of a double-byte scheme stands as '?',
-// so that it cannot pair with the space after it into another character.
-Text BuildOverlay(TextRef text, const ByteBuffer& covered, const UnitScheme& scheme);
 
 }  // namespace dorvane

@@ -210,6 +210,11 @@ class Sais {
     for (int32_t i = 0; i < n_; ++i) ++count_[Sym(i)];
   }
 
+  // The three stages in one routine, longer than any other here: each hands the next a layout
+  // of sa_ (the LMS positions at their bucket ends, the sorted LMS substrings in its last n1
+  // slots, their names in its first n1, the reduced string's suffix array), which reads straight
+  // through only in one place; split, the routines would each depend on the shape the one before
+  // left behind, with nothing in their signatures to say so.
   void Run() {
     // Locals: a store through sa_ could change the int32_t members as far as the compiler knows.
     const int32_t n = n_;
