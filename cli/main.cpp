@@ -20,6 +20,7 @@
 #include "core/fatal.h"
 #include "diff/compare.h"
 #include "diff/coverage.h"
+#include "diff/overlay.h"
 #include "diff/samples.h"
 #include "diff/unit_scheme.h"
 #include "dorvane_version.h"

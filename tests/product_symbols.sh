@@ -17,8 +17,9 @@ pattern="dorvane::($(IFS='|'; echo "${forbidden[*]}"))\\b"
 status=0
 for file in "$@"; do
   symbols=$("$nm_tool" -C "$file")
-  # Every product holds (or calls) the comparison's entry; without it the table was not read.
-  if ! grep -qE 'dorvane::Compare(Overlays|Texts)\b' <<<"$symbols"; then
+  # Every product holds (or calls) the comparison or its engine; without them the table was not
+  # read.
+  if ! grep -qE 'dorvane::(Compare(Overlays|Texts)|ComputeCoverage)\b' <<<"$symbols"; then
     echo "FAIL: $file: no symbols of the comparison found (stripped?)" >&2
     status=1
     continue
