@@ -18,6 +18,11 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       return OnSetFocus();
     case WM_DPICHANGED:
       return OnDpiChanged(wparam, *reinterpret_cast<const RECT*>(lparam));
+    case WM_DISPLAYCHANGE:
+      return OnDisplayChange();
+    case WM_SETTINGCHANGE:
+      if (wparam == SPI_SETWORKAREA) OnDisplayChange();
+      return DefWindowProcA(hwnd(), message, wparam, lparam);
     case WM_GETMINMAXINFO:
       return OnGetMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(lparam));
     case WM_NCDESTROY:
@@ -92,8 +97,23 @@ LRESULT MainWindow::OnDpiChanged(WPARAM wparam, const RECT& suggested) {
   ChooseButtonFont();
   ApplyFont();
   SetIcons(reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(hwnd(), GWLP_HINSTANCE)));
-  SetWindowPos(hwnd(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  // The suggested rectangle, narrowed where the work area of its monitor needs it.
+  const RECT place = FitToWorkArea(&suggested);
+  SetWindowPos(hwnd(), nullptr, place.left, place.top, place.right - place.left,
+               place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  PlaceControls();
+  RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+  return 0;
+}
+
+LRESULT MainWindow::OnDisplayChange() {
+  RECT outer{};
+  GetWindowRect(hwnd(), &outer);
+  const int narrowing = narrowing_;
+  const RECT place = FitToWorkArea(&outer);
+  if (EqualRect(&place, &outer) && narrowing == narrowing_) return 0;
+  SetWindowPos(hwnd(), nullptr, place.left, place.top, place.right - place.left,
+               place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
   PlaceControls();
   RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
   return 0;
@@ -103,7 +123,7 @@ LRESULT MainWindow::OnGetMinMaxInfo(MINMAXINFO& info) const {
   // The window has a fixed size, kept even where it is larger than the screen, as it may be at a
   // high resolution on a small screen; the system would cut it to the screen otherwise.
   info.ptMaxTrackSize.x =
-      std::max(info.ptMaxTrackSize.x, static_cast<LONG>(Scale(description_.width)));
+      std::max(info.ptMaxTrackSize.x, static_cast<LONG>(Scale(description_.width) - narrowing_));
   info.ptMaxTrackSize.y =
       std::max(info.ptMaxTrackSize.y, static_cast<LONG>(Scale(description_.height)));
   return 0;

@@ -50,8 +50,11 @@ class MainWindow final : public BaseWindow<MainWindow>,
   int dpi() const { return dpi_; }
   // A length of the description at the window's resolution.
   int Scale(int value) const { return ScaleToDpi(value, dpi_); }
-  // A control's rectangle at the window's resolution, in the parent's client coordinates.
+  // A control's rectangle at the window's resolution and width, in the parent's client
+  // coordinates.
   RECT ScaledRect(const ControlDescription& control) const;
+  // How many pixels narrower than its description the window is, to fit its monitor's work area.
+  int narrowing() const { return narrowing_; }
   // The buttons' font: the display font when it has the glyphs of their captions.
   HFONT button_font() const { return button_font_ ? button_font_.get() : font_.get(); }
   const UnitScheme& scheme() const { return scheme_; }
@@ -88,7 +91,12 @@ class MainWindow final : public BaseWindow<MainWindow>,
              const UnitScheme& scheme);
 
   // Making (window_making.cpp).
-  RECT PlacedRect() const;
+  // The work area of the monitor nearest to around, else of the one the window is on (before it
+  // exists, of the primary monitor).
+  RECT WorkArea(const RECT* around) const;
+  // Narrows the window as far as the work area needs and returns its outer rectangle there: at
+  // creation as the description places it, later from where it stands (or is suggested to).
+  RECT FitToWorkArea(const RECT* from);
   // Once the window exists: its font and place for the resolution it is shown at.
   void FitToOwnResolution();
   bool MakeControls(HINSTANCE instance);
@@ -134,6 +142,8 @@ class MainWindow final : public BaseWindow<MainWindow>,
   LRESULT OnCommand(WPARAM wparam, LPARAM lparam);
   LRESULT OnControlColourEdit(HDC dc, HWND edit);
   LRESULT OnDpiChanged(WPARAM wparam, const RECT& suggested);
+  // The screen or its work area changed: the window fits it anew.
+  LRESULT OnDisplayChange();
   LRESULT OnGetMinMaxInfo(MINMAXINFO& info) const;
   LRESULT OnNcDestroy(WPARAM wparam, LPARAM lparam);
   const ControlSlot* SlotOf(HWND control) const;
@@ -141,6 +151,7 @@ class MainWindow final : public BaseWindow<MainWindow>,
   const WindowDescription& description_;
   DestroyedCallback on_destroyed_;
   int dpi_;
+  int narrowing_ = 0;
   UnitScheme scheme_;  // before font_, which is chosen for it
   DisplayFont font_;
   Font button_font_;  // empty while the display font serves the buttons

@@ -11,6 +11,11 @@ namespace dorvane::app {
 using MessageGetter = BOOL(WINAPI*)(LPMSG message, HWND window, UINT first, UINT last);
 void SetMessageGetter(MessageGetter getter);
 
+// The GetMonitorInfoA the main window asks for the work area of its monitor; a test puts in
+// one that reports a smaller screen. Null restores GetMonitorInfoA.
+using MonitorInfoGetter = BOOL(WINAPI*)(HMONITOR monitor, LPMONITORINFO info);
+void SetMonitorInfoGetter(MonitorInfoGetter getter);
+
 // A routine that ProgramExit calls, so that a test can see when and how often the exit routine
 // ran. Null (the default) for none.
 void SetProgramExitObserver(void (*observer)());

@@ -5,7 +5,9 @@
 #include <memory>
 
 #include "app/code_page.h"
+#include "app/layout.h"
 #include "app/main_window.h"
+#include "app/testing.h"
 
 namespace dorvane::app {
 namespace {
@@ -69,12 +71,7 @@ int MinimumEditHeight(HFONT font) {
   return static_cast<int>(size.cy) + 2 * GetSystemMetrics(SM_CYEDGE);
 }
 
-bool Meets(const ControlDescription& a, const ControlDescription& b) {
-  const RECT first{a.left, a.top, a.left + a.width, a.top + a.height};
-  const RECT second{b.left, b.top, b.left + b.width, b.top + b.height};
-  RECT common{};
-  return IntersectRect(&common, &first, &second) != FALSE;
-}
+MonitorInfoGetter g_monitor_info = &GetMonitorInfoA;
 
 // A control window made but not yet handed to the main window: destroyed if a later step fails.
 void DestroyMadeWindow(HWND window) {
@@ -83,6 +80,10 @@ void DestroyMadeWindow(HWND window) {
 using MadeWindow = UniqueAny<HWND, &DestroyMadeWindow>;
 
 }  // namespace
+
+void SetMonitorInfoGetter(MonitorInfoGetter getter) {
+  g_monitor_info = getter != nullptr ? getter : &GetMonitorInfoA;
+}
 
 bool MainWindow::RegisterWindowClass(HINSTANCE instance) {
   WNDCLASSEXA window_class = ClassOf(instance);
@@ -113,22 +114,33 @@ void MainWindow::ChooseButtonFont() {
 }
 
 RECT MainWindow::ScaledRect(const ControlDescription& control) const {
-  // The edges are scaled rather than the sizes, so that edges that meet at one resolution meet
-  // at every other.
-  return RECT{Scale(control.left), Scale(control.top), Scale(control.left + control.width),
-              Scale(control.top + control.height)};
+  return ControlRect(description_, control, dpi_, narrowing_);
 }
 
-RECT MainWindow::PlacedRect() const {
-  const int width = Scale(description_.width);
-  const int height = Scale(description_.height);
-  int left = Scale(description_.given_left);
-  int top = Scale(description_.given_top);
-  if (description_.start_position == StartPosition::kCentred) {
-    left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
-    top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+RECT MainWindow::WorkArea(const RECT* around) const {
+  HMONITOR monitor = nullptr;
+  if (around != nullptr) {
+    monitor = MonitorFromRect(around, MONITOR_DEFAULTTONEAREST);
+  } else if (hwnd() != nullptr) {
+    monitor = MonitorFromWindow(hwnd(), MONITOR_DEFAULTTONEAREST);
+  } else {
+    monitor = MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
   }
-  return RECT{left, top, left + width, top + height};
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (monitor != nullptr && g_monitor_info(monitor, &info)) return info.rcWork;
+  return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
+RECT MainWindow::FitToWorkArea(const RECT* from) {
+  const RECT work = WorkArea(from);
+  narrowing_ = NeededNarrowing(description_, dpi_, work.right - work.left);
+  if (from == nullptr) {
+    const SIZE screen{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    return WindowRect(description_, dpi_, narrowing_, screen, work);
+  }
+  return WindowRectFrom(*from, Scale(description_.width) - narrowing_, Scale(description_.height),
+                        work);
 }
 
 int MainWindow::EditBoxHeight(const ControlDescription& control, int height) const {
@@ -183,9 +195,10 @@ MainWindow* MainWindow::Create(const WindowDescription& description, HINSTANCE i
 MainWindow* MainWindow::Create(const WindowDescription& description, HINSTANCE instance,
                                DestroyedCallback on_destroyed, const UnitScheme& scheme) {
   // 1. The window, not yet visible, centred on the screen, its size scaled to the screen's
-  // resolution and, once it exists, to its own (that of the monitor it is on).
+  // resolution and, once it exists, to its own (that of the monitor it is on), and no wider
+  // than the work area of that monitor.
   auto made = std::unique_ptr<MainWindow>(new MainWindow(description, on_destroyed, scheme));
-  const RECT place = made->PlacedRect();
+  const RECT place = made->FitToWorkArea(nullptr);
   MainWindow* main = Make(std::move(made), WindowExtendedStyle(description), description.caption,
                           WindowStyle(description), place, nullptr, nullptr, instance);
   if (main == nullptr) return nullptr;
@@ -226,8 +239,9 @@ void MainWindow::FitToOwnResolution() {
     font_ = DisplayFont::Choose(scheme_, dpi);
     ChooseButtonFont();
   }
-  // The system may also have given the window another outer size than the one asked for.
-  const RECT place = PlacedRect();
+  // The system may also have given the window another outer size than the one asked for, and
+  // the monitor it is on another work area than the primary one.
+  const RECT place = FitToWorkArea(nullptr);
   RECT outer{};
   GetWindowRect(hwnd(), &outer);
   if (!EqualRect(&outer, &place)) {
@@ -317,7 +331,7 @@ HWND MainWindow::CreateLabel(const ControlDescription& control, const RECT& rect
   HWND beneath = nullptr;
   for (const ControlSlot& other : controls_) {
     if (other.description->kind == ControlKind::kEditBox && other.window != nullptr &&
-        Meets(control, *other.description)) {
+        ControlsMeet(control, *other.description)) {
       beneath = other.window;
       break;
     }
