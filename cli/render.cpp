@@ -1,6 +1,7 @@
 // Lines for a terminal, unit by unit.
 #include "cli/render.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -84,13 +85,30 @@ std::string Notation(const char* unit, int32_t bytes, const UnitScheme& scheme) 
   return out;
 }
 
-void WriteSpaces(int64_t n) {
-  constexpr std::string_view kSpaces =
-      "                                                                ";
-  for (; n > 0; n -= static_cast<int64_t>(kSpaces.size())) {
-    Write(kSpaces.substr(0, static_cast<std::size_t>(std::min<int64_t>(n, kSpaces.size()))));
+// A line's bytes gathered into blocks before they are written, so that a line of a million
+// units takes a few writes rather than one or more per unit.
+class LineOut {
+ public:
+  void Add(std::string_view bytes) {
+    buffer_.append(bytes);
+    if (buffer_.size() >= kBlockBytes) Flush();
   }
-}
+  void AddSpaces(int64_t n) {
+    for (; n > 0; n -= kBlockBytes) {
+      buffer_.append(static_cast<std::size_t>(std::min<int64_t>(n, kBlockBytes)), ' ');
+      if (buffer_.size() >= kBlockBytes) Flush();
+    }
+  }
+  void Flush() {
+    Write(buffer_);
+    buffer_.clear();
+  }
+
+ private:
+  // Large enough that writes cost little per byte, small enough to stay in the cache.
+  static constexpr int64_t kBlockBytes = int64_t{1} << 16;
+  std::string buffer_;
+};
 
 // One unit as a line shows it.
 struct Shown {
@@ -103,6 +121,12 @@ struct Shown {
 Shown Show(const char* text, int32_t at, int32_t end, const unsigned char* flags,
            const UnitScheme& scheme, const LineStyle& style) {
   Shown shown;
+  const auto first = static_cast<uint8_t>(text[at]);
+  if (end - at == 1 && first > ' ' && first < kDelete) {  // printable ASCII, in every scheme
+    shown.uncovered = IsUncovered(flags, at, end);
+    shown.cells = 1;
+    return shown;
+  }
   shown.look = InkOf(text + at, end - at, scheme);
   shown.uncovered = IsUncovered(flags, at, end);
   const bool visible =
@@ -123,21 +147,21 @@ Paint PaintOf(const Shown& shown, const LineStyle& style) {
   return Paint::kForeground;
 }
 
-void WritePaint(Paint paint, Paint before, Side side) {
+void AddPaint(LineOut& out, Paint paint, Paint before, Side side) {
   if (paint == before) return;
-  if (before != Paint::kPlain) Write(kPlainSequence);
+  if (before != Paint::kPlain) out.Add(kPlainSequence);
   const int k = side == Side::kFirst ? 0 : 1;
   switch (paint) {
     case Paint::kPlain:
       return;
     case Paint::kForeground:
-      Write(kForegroundSequences[k]);
+      out.Add(kForegroundSequences[k]);
       return;
     case Paint::kBackground:
-      Write(kBackgroundSequences[k]);
+      out.Add(kBackgroundSequences[k]);
       return;
     case Paint::kReverse:
-      Write(kReverseSequences[k]);
+      out.Add(kReverseSequences[k]);
       return;
   }
 }
@@ -159,56 +183,58 @@ int32_t LastUncoveredEnd(const char* text, int32_t begin, int32_t end, const uns
 void WriteTextLine(TextRef text, int32_t begin, int32_t end, const unsigned char* flags,
                    const UnitScheme& scheme, const LineStyle& style) {
   const char* bytes = text.c_str();
+  LineOut out;
   int64_t column = 0;  // from the line's start, for the stop a TAB reaches
   Paint paint = Paint::kPlain;
   for (int32_t at = begin; at < end;) {
     const int32_t next = UnitEnd(scheme, bytes, at, end);
     const Shown shown = Show(bytes, at, next, flags, scheme, style);
     const Paint wanted = PaintOf(shown, style);
-    WritePaint(wanted, paint, style.side);
+    AddPaint(out, wanted, paint, style.side);
     paint = wanted;
     if (shown.look == Ink::kTab) {
       // A terminal moves over a TAB's cells without painting them: a coloured one is spaces.
       const int64_t cells = kTabStop - column % kTabStop;
       if (paint == Paint::kBackground) {
-        WriteSpaces(cells);
+        out.AddSpaces(cells);
       } else {
-        Write("\t");
+        out.Add("\t");
       }
       column += cells;
     } else {
-      if (shown.notation.empty()) {
-        Write(bytes + at, static_cast<std::size_t>(next - at));
-      } else {
-        Write(shown.notation);
-      }
+      out.Add(shown.notation.empty()
+                  ? std::string_view(bytes + at, static_cast<std::size_t>(next - at))
+                  : std::string_view(shown.notation));
       column += shown.cells;
     }
     at = next;
   }
-  WritePaint(Paint::kPlain, paint, style.side);
-  Write("\n");
+  AddPaint(out, Paint::kPlain, paint, style.side);
+  out.Add("\n");
+  out.Flush();
 }
 
 void WriteOverlayLine(TextRef text, int32_t begin, int32_t end, const unsigned char* flags,
                       const UnitScheme& scheme, const LineStyle& style) {
   const char* bytes = text.c_str();
   const int32_t last = LastUncoveredEnd(bytes, begin, end, flags, scheme);
+  LineOut out;
   for (int32_t at = begin; at < last;) {
     const int32_t next = UnitEnd(scheme, bytes, at, end);
     const Shown shown = Show(bytes, at, next, flags, scheme, style);
     if (shown.look == Ink::kTab) {
-      Write("\t");
+      out.Add("\t");
     } else if (!shown.uncovered) {
-      WriteSpaces(shown.cells);
+      out.AddSpaces(shown.cells);
     } else if (shown.notation.empty()) {
-      Write(bytes + at, static_cast<std::size_t>(next - at));
+      out.Add(std::string_view(bytes + at, static_cast<std::size_t>(next - at)));
     } else {
-      Write(shown.notation);
+      out.Add(shown.notation);
     }
     at = next;
   }
-  Write("\n");
+  out.Add("\n");
+  out.Flush();
 }
 
 }  // namespace dorvane::cli
