@@ -85,14 +85,21 @@ dist:
 install: build-release
 	@cmake --install build/release --prefix "$(PREFIX)" --strip
 
+# The CMake files that cmake-format keeps (.cmake-format.yaml). The window's two (app/,
+# tests/app/) join once they are formatted.
+CMAKE_FILES = git ls-files '*CMakeLists.txt' '*.cmake' | grep -v -e '^app/' -e '^tests/app/'
+
 format:
 	@tools/setup.sh format
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+	@$(CMAKE_FILES) | xargs cmake-format -i
 
-# The tree as clang-format leaves it: fails on any file it would change, and changes none.
+# The tree as clang-format and cmake-format leave it: fails on any file they would change, and
+# changes none.
 format-check:
 	@tools/setup.sh format
 	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
+	@$(CMAKE_FILES) | xargs cmake-format --check
 
 # clang-tidy with the checks of .clang-tidy over core/, diff/ and cli/: the native files through
 # the sanitizer build's compile database, the Windows-only ones through the Windows build's (when

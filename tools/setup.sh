@@ -10,7 +10,8 @@ want_native=(cmake ninja-build g++ make googletest libgtest-dev libbenchmark-dev
              locales unicode-data python3)
 want_win32=(g++-mingw-w64-i686 wine wine32:i386 xvfb x11-utils xdotool imagemagick fonts-wqy-zenhei
             python3)
-want_format=(clang-format clang-tidy)
+# cmake-format: the CMake files kept formatted like the C++ (make format, make format-check).
+want_format=(clang-format clang-tidy cmake-format)
 want_dist=(zip)
 
 scope=${1:-all}
