@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/storage.h"
+#include "core/testing.h"
 #include "diff/compare.h"
 #include "diff/reference/reference.h"
 

@@ -12,6 +12,7 @@
 #include "cli/encoding.h"
 #include "cli/error.h"
 #include "core/storage.h"
+#include "core/unique_any.h"
 
 namespace dorvane::cli {
 namespace {
@@ -34,24 +35,27 @@ std::string TooLong(const char* name) {
 
 constexpr const char* kStandardInputName = "standard input";
 
-// An open file, closed once; standard input is left open.
+void CloseFile(std::FILE* file) noexcept {
+  std::fclose(file);
+}
+
+// An open file, closed once; standard input is read but never closed.
 class InputFile {
  public:
   InputFile(char** argv, int index)
-      : name_(IsStandardInputName(argv[index]) ? kStandardInputName : argv[index]),
-        standard_input_(IsStandardInputName(argv[index])),
-        file_(standard_input_ ? OpenStandardInput() : OpenArgumentFile(argv, index)) {
-    if (file_ == nullptr) ThrowUnreadable(name_, errno);
-    size_ = RegularFileSize(file_);
-  }
-  InputFile(const InputFile&) = delete;
-  InputFile& operator=(const InputFile&) = delete;
-  ~InputFile() {
-    if (!standard_input_) std::fclose(file_);
+      : name_(IsStandardInputName(argv[index]) ? kStandardInputName : argv[index]) {
+    if (IsStandardInputName(argv[index])) {
+      stream_ = OpenStandardInput();
+    } else {
+      opened_.reset(OpenArgumentFile(argv, index));
+      stream_ = opened_.get();
+    }
+    if (stream_ == nullptr) ThrowUnreadable(name_, errno);
+    size_ = RegularFileSize(stream_);
   }
 
   const char* name() const { return name_; }
-  std::FILE* get() const { return file_; }
+  std::FILE* get() const { return stream_; }
   // The fewest bytes its text can hold as far as its size tells: 0 when the size is unknown.
   std::int64_t LeastTextBytes() const {
     if (!size_) return 0;
@@ -64,49 +68,45 @@ class InputFile {
 
  private:
   const char* name_;
-  bool standard_input_;
-  std::FILE* file_;
+  UniqueAny<std::FILE*, &CloseFile> opened_;  // the file opened here; none for standard input
+  std::FILE* stream_ = nullptr;               // what is read: that file or standard input
   std::optional<std::uint64_t> size_;
 };
 
 // A text block that grows by doubling, up to a fixed room.
 class GrowingText {
  public:
-  explicit GrowingText(std::size_t room) : room_(room) {
-    bytes_ = static_cast<char*>(AllocateBlock(room_ + 1));
-  }
-  GrowingText(const GrowingText&) = delete;
-  GrowingText& operator=(const GrowingText&) = delete;
-  ~GrowingText() { ReleaseBlock(bytes_); }
+  explicit GrowingText(std::size_t room)
+      : bytes_(static_cast<char*>(AllocateBlock(room + 1))), room_(room) {}
 
   // Room for at least one more byte, no more than `most` in all.
   void MakeRoom(std::size_t most) {
     if (length_ < room_) return;
     const std::size_t room = std::min(room_ * 2, most);
     char* bytes = static_cast<char*>(AllocateBlock(room + 1));
-    std::memcpy(bytes, bytes_, length_);
-    ReleaseBlock(bytes_);
-    bytes_ = bytes;
+    std::memcpy(bytes, bytes_.get(), length_);
+    bytes_.reset(bytes);
     room_ = room;
   }
-  char* end() { return bytes_ + length_; }
+  char* end() { return bytes_.get() + length_; }
   std::size_t spare() const { return room_ - length_; }
   std::size_t length() const { return length_; }
   void Grow(std::size_t n) { length_ += n; }
   // Cuts one trailing LF or CR LF.
   void CutLineEnd() {
-    if (length_ > 0 && bytes_[length_ - 1] == '\n') {
+    const char* bytes = bytes_.get();
+    if (length_ > 0 && bytes[length_ - 1] == '\n') {
       --length_;
-      if (length_ > 0 && bytes_[length_ - 1] == '\r') --length_;
+      if (length_ > 0 && bytes[length_ - 1] == '\r') --length_;
     }
   }
   Text Finish() {
-    bytes_[length_] = '\0';
-    return Text::Adopt(std::exchange(bytes_, nullptr));
+    bytes_.get()[length_] = '\0';
+    return Text::Adopt(bytes_.release());
   }
 
  private:
-  char* bytes_ = nullptr;
+  UniqueAny<char*, &ReleaseBlock> bytes_;
   std::size_t room_;
   std::size_t length_ = 0;
 };

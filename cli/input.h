@@ -22,7 +22,8 @@ struct TextPair {
 bool IsStandardInputName(const char* name);
 
 // Operands first_index and second_index of argv, as bytes in the scheme's encoding. Throws a
-// Failure when they hold more than kMaximumPairBytes together.
+// CommandError when the encoding cannot hold one of them or they hold more than kMaximumPairBytes
+// together.
 TextPair OperandPair(char** argv, int first_index, int second_index, const UnitScheme& scheme);
 
 // The contents of the files that arguments first_index and second_index name, each without one

@@ -17,14 +17,13 @@ FatalDestination g_destination = FatalDestination::kMessageBox;
 void FormatFailure(Failure failure, std::uint64_t bytes_asked, char* out, std::size_t out_size) {
   if (out == nullptr || out_size == 0) return;
   switch (failure) {
-    case Failure::kIndexBelowOne:
-      std::snprintf(out, out_size, "Fatal error: array index below 1.");
-      break;
-    case Failure::kIndexAboveCount:
-      std::snprintf(out, out_size, "Fatal error: array index above the element count.");
-      break;
     case Failure::kOutOfMemory:
       std::snprintf(out, out_size, "Fatal error: out of memory (%llu bytes asked for).",
+                    static_cast<unsigned long long>(bytes_asked));
+      break;
+    case Failure::kPairTooLong:
+      std::snprintf(out, out_size,
+                    "Fatal error: the two texts are too long to compare (%llu bytes together).",
                     static_cast<unsigned long long>(bytes_asked));
       break;
     case Failure::kUnreadableWindowDescriptions:
@@ -48,6 +47,10 @@ void FatalReport(Failure failure, std::uint64_t bytes_asked) {
   // The text is formatted into a fixed buffer: the report must work when the heap is gone.
   char message[160];
   FormatFailure(failure, bytes_asked, message, sizeof message);
+  FatalReportText(message);
+}
+
+void FatalReportText(const char* message) {
   if (g_shower != nullptr) {
     g_shower(message);
   } else if (g_destination == FatalDestination::kStandardError) {

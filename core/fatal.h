@@ -9,9 +9,10 @@
 namespace dorvane {
 
 enum class Failure {
-  kIndexBelowOne,
-  kIndexAboveCount,
   kOutOfMemory,
+  // The two texts hold more bytes together than the comparison can index (its positions are
+  // 32-bit): a limit of the engine, not of memory.
+  kPairTooLong,
   kUnreadableWindowDescriptions,
   kStartWindowNotLoadable,
 };
@@ -20,7 +21,7 @@ enum class Failure {
 inline constexpr int kFatalExitCode = -1;
 
 // Writes the report's text for a failure into out (always terminated, cut to out_size).
-// bytes_asked is named for kOutOfMemory only.
+// bytes_asked is named for kOutOfMemory and kPairTooLong only.
 void FormatFailure(Failure failure, std::uint64_t bytes_asked, char* out, std::size_t out_size);
 
 // Where the report goes. kMessageBox: the platform's own way (a modal error message box without
@@ -34,6 +35,10 @@ void SetFatalDestination(FatalDestination destination);
 // Shows the report where SetFatalDestination chose, empties the exit-callback list without calling
 // it, runs EndServices(-1) and ends the process with kFatalExitCode.
 [[noreturn]] void FatalReport(Failure failure, std::uint64_t bytes_asked = 0);
+
+// The same for a report whose text its caller has written (a layer with failures of its own, as
+// the step-by-step procedure's index checks).
+[[noreturn]] void FatalReportText(const char* message);
 
 // Replaces the way the report is shown (the message box); tests use this so that nothing
 // waits for a click. nullptr restores the platform's own.

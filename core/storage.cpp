@@ -6,7 +6,7 @@
 
 #include "core/fatal.h"
 #include "core/platform.h"
-#include "core/text.h"
+#include "core/testing.h"
 
 namespace dorvane {
 namespace {

@@ -5,6 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 
+// The window's tests still read the block counter through this header; the seam's declarations
+// are in core/testing.h.
+#include "core/testing.h"
+
 namespace dorvane {
 
 // A block of n bytes, not cleared. Never returns null: when the heap cannot give the block
@@ -35,20 +39,12 @@ void ReleasePages(const void* block, std::size_t n);
 void ReleasePagesPast(const void* block, std::size_t n, std::size_t kept, std::size_t keep);
 void ReleasePages(const void* block, std::size_t n, std::size_t kept);
 
-// True for a reference into the literal pool (see text.h), which is never released.
+// The literal texts' bytes: the empty text at offset 0 and the one-space text at offset 1
+// (text.h). They lie in constant data for the whole life of the process and release never
+// touches them.
+inline constexpr char kLiteralPool[] = {'\0', ' ', '\0'};
+
+// True for a reference into the literal pool, which is never released.
 bool IsLiteral(const void* block);
-
-// Test hook: the allocation that comes after `successes` more successful ones fails as if the
-// heap were exhausted. A negative value switches the injection off.
-void InjectAllocationFailure(std::int64_t successes);
-
-// Test hook: the number of blocks (heap and page blocks) given and not yet released.
-std::int64_t LiveBlockCount();
-
-// Statistics for the benchmarks: the bytes of the blocks given and not yet released, and the
-// most there have been since the last reset.
-std::int64_t LiveBlockBytes();
-std::int64_t PeakBlockBytes();
-void ResetPeakBlockBytes();
 
 }  // namespace dorvane

@@ -10,9 +10,7 @@
 
 namespace dorvane {
 
-// The literal texts: the empty text at offset 0 and the one-space text at offset 1. They lie
-// in constant data for the whole life of the process and release never touches them.
-inline constexpr char kLiteralPool[] = {'\0', ' ', '\0'};
+// The literal texts, in storage's literal pool.
 inline constexpr const char* kEmptyLiteral = &kLiteralPool[0];
 inline constexpr const char* kSpaceLiteral = &kLiteralPool[1];
 

@@ -1,8 +1,10 @@
 // One owner for every kind of handle: UniqueAny<Handle, Close> holds a handle and gives it to
 // Close exactly once, when it is dropped or replaced. Move-only, so that no two owners hold the
-// same handle. Each owner of the tool is one line on top of it:
+// same handle. Each owner of the tool is one line on top of it, as a text's block (core/text.h)
+// and a file the command line opens (cli/input.cpp):
 //
-//   using Font = UniqueAny<HFONT, &DeleteFontHandle>;
+//   UniqueAny<char*, &ReleaseBlock> bytes_;
+//   UniqueAny<std::FILE*, &CloseFile> opened_;
 //
 // The empty value is Handle{} (a null pointer); Close is never called for it.
 #pragma once

@@ -546,7 +546,7 @@ Coverage ComputeCoverage(TextRef first, TextRef second, const UnitScheme& scheme
   const int32_t second_length = ByteLength(second);
   // The joined length first_length + second_length + 2 must fit in an int32_t.
   if (static_cast<int64_t>(first_length) + second_length > kMaximumEnginePairBytes) {
-    FatalReport(Failure::kOutOfMemory, static_cast<std::uint64_t>(first_length) +
+    FatalReport(Failure::kPairTooLong, static_cast<std::uint64_t>(first_length) +
                                            static_cast<std::uint64_t>(second_length));
   }
   return Cover(TextPair{{{first.c_str(), first_length}, {second.c_str(), second_length}}}, scheme);

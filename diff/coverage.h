@@ -41,7 +41,8 @@ inline constexpr int64_t kMaximumEnginePairBytes = std::numeric_limits<int32_t>:
 inline constexpr int32_t kEngineBytesPerInputByte = 12;
 
 // The fast engine: a suffix array over both texts, near-linear time and linear memory. The
-// texts hold at most kMaximumEnginePairBytes together.
+// texts hold at most kMaximumEnginePairBytes together; a longer pair ends the process with the
+// fatal report of a pair too long (Failure::kPairTooLong).
 Coverage ComputeCoverage(TextRef first, TextRef second, const UnitScheme& scheme);
 
 }  // namespace dorvane

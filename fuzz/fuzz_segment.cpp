@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/storage.h"
+#include "core/testing.h"
 #include "diff/reference/segment.h"
 #include "fuzz_schemes.h"
 

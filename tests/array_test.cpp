@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
+#include "core/byte_buffer.h"
 #include "core/storage.h"
+#include "core/testing.h"
 #include "diff/reference/array.h"
 #include "test_support.h"
 
@@ -70,6 +73,21 @@ TEST_F(ArrayDeathTest, IndexChecksEndTheProcess) {
   }
 }
 
+TEST(ArrayRecordTest, IndexFailureTextNamesEachCheck) {
+  struct Case {
+    const char* name;
+    IndexFailure failure;
+    const char* expected_part;
+  } cases[] = {
+      {"below one", IndexFailure::kBelowOne, "index below 1"},
+      {"above count", IndexFailure::kAboveCount, "above the element count"},
+  };
+  for (const Case& c : cases) {
+    const char* text = IndexFailureText(c.failure);
+    EXPECT_NE(std::strstr(text, c.expected_part), nullptr) << c.name << ": " << text;
+  }
+}
+
 TEST(ArrayRecordTest, SizeSetInPlaceNeverExceedsTheRoom) {
   ArrayRecord record = NewArray(10);
   record.SetSize(3);
@@ -98,20 +116,20 @@ TEST(TextArrayTest, ReleaseFreesEveryTextAndSkipsEmptyElements) {
   EXPECT_EQ(LiveBlockCount(), before);
 }
 
-TEST(ByteBufferTest, LayoutAndConversions) {
+TEST(ByteRecordTest, LayoutAndConversions) {
   EXPECT_TRUE(TextToBytes("").IsNone());
   EXPECT_TRUE(TextToBytes(nullptr).IsNone());
-  const ByteBuffer ab = TextToBytes("ab");
+  const ByteRecord ab = TextToBytes("ab");
   const auto* header = static_cast<const int32_t*>(ab.Block());
   EXPECT_EQ(header[0], 1);
   EXPECT_EQ(header[1], 2);
   EXPECT_EQ(std::memcmp(ab.Data(), "ab", 2), 0);
 
-  const ByteBuffer none;
-  const ByteBuffer c = TextToBytes(
+  const ByteRecord none;
+  const ByteRecord c = TextToBytes(
       "\xD6\xD0"
       "c");
-  const ByteBuffer joined = ConcatBytes({&ab, &none, &c});
+  const ByteRecord joined = ConcatBytes({&ab, &none, &c});
   ASSERT_EQ(joined.Length(), 5);
   EXPECT_EQ(std::memcmp(joined.Data(),
                         "ab\xD6\xD0"
@@ -119,7 +137,36 @@ TEST(ByteBufferTest, LayoutAndConversions) {
                         5),
             0);
   EXPECT_TRUE(ConcatBytes({&none, &none}).IsNone());
+  EXPECT_TRUE(ByteRecord::New(0).IsNone());
   EXPECT_TRUE(ByteBuffer::New(0).IsNone());
+}
+
+// The product's byte buffer: a plain array of its length, released once, none for no bytes.
+TEST(ByteBufferTest, HoldsItsLengthAndIsReleasedOnce) {
+  const int64_t before = LiveBlockCount();
+  struct Case {
+    const char* name;
+    int32_t length;
+    bool none;
+  } cases[] = {
+      {"one byte", 1, false},
+      {"a few", 5, false},
+      {"zero", 0, true},
+      {"negative", -3, true},
+  };
+  for (const Case& c : cases) {
+    ByteBuffer buffer = ByteBuffer::New(c.length);
+    EXPECT_EQ(buffer.IsNone(), c.none) << c.name;
+    EXPECT_EQ(buffer.Length(), c.none ? 0 : c.length) << c.name;
+    EXPECT_EQ(buffer.Data() == nullptr, c.none) << c.name;
+    if (c.none) continue;
+    std::memset(buffer.Data(), 0xAB, static_cast<std::size_t>(c.length));
+    ByteBuffer moved = std::move(buffer);
+    EXPECT_TRUE(buffer.IsNone()) << c.name;  // NOLINT(bugprone-use-after-move)
+    ASSERT_EQ(moved.Length(), c.length) << c.name;
+    EXPECT_EQ(moved.Data()[c.length - 1], 0xAB) << c.name;
+  }
+  EXPECT_EQ(LiveBlockCount(), before);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/storage.h"
+#include "core/testing.h"
 #include "diff/compare.h"
 #include "diff/coverage.h"
 #include "diff/reference/reference.h"

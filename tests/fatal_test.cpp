@@ -10,6 +10,7 @@
 #include "core/fatal.h"
 #include "core/services.h"
 #include "core/storage.h"
+#include "core/testing.h"
 #include "core/text.h"
 #include "test_support.h"
 
@@ -45,9 +46,9 @@ TEST(FormatFailureTest, NamesEachFailure) {
     std::uint64_t bytes;
     const char* expected_part;
   } cases[] = {
-      {"below one", Failure::kIndexBelowOne, 0, "index below 1"},
-      {"above count", Failure::kIndexAboveCount, 0, "above the element count"},
       {"memory names the bytes", Failure::kOutOfMemory, 40008, "40008 bytes"},
+      {"pair too long names the bytes", Failure::kPairTooLong, 2147483646,
+       "too long to compare (2147483646 bytes"},
       {"descriptions", Failure::kUnreadableWindowDescriptions, 0, "window descriptions"},
       {"start window", Failure::kStartWindowNotLoadable, 0, "start window"},
   };
@@ -86,9 +87,9 @@ TEST_F(FatalDeathTest, ConsoleDestinationWritesToStandardError) {
         SetFatalMessageShower(nullptr);
         SetFatalDestination(FatalDestination::kStandardError);
         RegisterExitCallback(&ExitWith42);
-        FatalReport(Failure::kIndexAboveCount);
+        FatalReport(Failure::kPairTooLong, 7);
       },
-      ::testing::ExitedWithCode(testing::kFatalExitSeen), "above the element count");
+      ::testing::ExitedWithCode(testing::kFatalExitSeen), "too long to compare .7 bytes");
 }
 
 TEST_F(FatalDeathTest, AnUnsatisfiableSizeIsExhaustedMemory) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/storage.h"
+#include "core/testing.h"
 #include "diff/reference/segment.h"
 #include "test_support.h"
 

@@ -7,6 +7,7 @@
 
 #include "core/block_array.h"
 #include "core/storage.h"
+#include "core/testing.h"
 
 namespace dorvane {
 namespace {

@@ -9,6 +9,7 @@
 
 #include "core/fatal.h"
 #include "core/storage.h"
+#include "core/testing.h"
 #include "core/text.h"
 
 namespace dorvane::testing {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/storage.h"
+#include "core/testing.h"
 #include "core/text.h"
 #include "diff/reference/array.h"
 #include "test_support.h"

@@ -17,11 +17,18 @@ int32_t RecordCount(const void* block) noexcept {
   return count;
 }
 
+const char* IndexFailureText(IndexFailure failure) {
+  return failure == IndexFailure::kBelowOne ? "Fatal error: array index below 1."
+                                            : "Fatal error: array index above the element count.";
+}
+
 ArraySlot& RecordElement(const RecordBlock& record, int32_t index) {
   // The two checks in this order: an index of 0 or below is always "below 1", also for no
   // record. Comparing index itself keeps INT32_MIN from overflowing in index - 1.
-  if (index <= 0) FatalReport(Failure::kIndexBelowOne);
-  if (index - 1 >= RecordCount(record.block)) FatalReport(Failure::kIndexAboveCount);
+  if (index <= 0) FatalReportText(IndexFailureText(IndexFailure::kBelowOne));
+  if (index - 1 >= RecordCount(record.block)) {
+    FatalReportText(IndexFailureText(IndexFailure::kAboveCount));
+  }
   return reinterpret_cast<ArraySlot*>(static_cast<char*>(record.block) +
                                       kArrayHeaderBytes)[index - 1];
 }
@@ -77,24 +84,46 @@ Text CharText(int32_t code) {
   return Text::Adopt(block);
 }
 
-ByteBuffer TextToBytes(TextRef text) {
-  const int32_t n = ByteLength(text);
-  ByteBuffer buffer = ByteBuffer::New(n);
-  if (n > 0) std::memcpy(buffer.Data(), text.get(), static_cast<std::size_t>(n));
-  return buffer;
+ByteRecord ByteRecord::New(int32_t n) {
+  ByteRecord record;
+  if (n <= 0) return record;
+  record.block_.reset(AllocateBlock(kArrayHeaderBytes + static_cast<std::size_t>(n)));
+  auto* header = static_cast<int32_t*>(record.block_.get());
+  header[0] = 1;
+  header[1] = n;
+  return record;
 }
 
-ByteBuffer ConcatBytes(std::initializer_list<const ByteBuffer*> buffers) {
+int32_t ByteRecord::Length() const noexcept {
+  return IsNone() ? 0 : static_cast<const int32_t*>(block_.get())[1];
+}
+
+const unsigned char* ByteRecord::Data() const noexcept {
+  return IsNone() ? nullptr : static_cast<const unsigned char*>(block_.get()) + kArrayHeaderBytes;
+}
+
+unsigned char* ByteRecord::Data() noexcept {
+  return IsNone() ? nullptr : static_cast<unsigned char*>(block_.get()) + kArrayHeaderBytes;
+}
+
+ByteRecord TextToBytes(TextRef text) {
+  const int32_t n = ByteLength(text);
+  ByteRecord record = ByteRecord::New(n);
+  if (n > 0) std::memcpy(record.Data(), text.get(), static_cast<std::size_t>(n));
+  return record;
+}
+
+ByteRecord ConcatBytes(std::initializer_list<const ByteRecord*> records) {
   int32_t total = 0;
-  for (const ByteBuffer* buffer : buffers) {
-    if (buffer != nullptr) total += buffer->Length();
+  for (const ByteRecord* record : records) {
+    if (record != nullptr) total += record->Length();
   }
-  ByteBuffer joined = ByteBuffer::New(total);
+  ByteRecord joined = ByteRecord::New(total);
   unsigned char* out = joined.Data();
-  for (const ByteBuffer* buffer : buffers) {
-    if (buffer == nullptr || buffer->IsNone()) continue;
-    std::memcpy(out, buffer->Data(), static_cast<std::size_t>(buffer->Length()));
-    out += buffer->Length();
+  for (const ByteRecord* record : records) {
+    if (record == nullptr || record->IsNone()) continue;
+    std::memcpy(out, record->Data(), static_cast<std::size_t>(record->Length()));
+    out += record->Length();
   }
   return joined;
 }

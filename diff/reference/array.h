@@ -13,14 +13,21 @@
 #include <initializer_list>
 #include <utility>
 
-#include "core/byte_buffer.h"
+#include "core/storage.h"
 #include "core/text.h"
 #include "core/unique_any.h"
 
 namespace dorvane {
 
+// The record's header: dimension count and the one size. Byte records share it.
+inline constexpr std::size_t kArrayHeaderBytes = 2 * sizeof(int32_t);
+
 // One element slot: wide enough for a text reference.
 using ArraySlot = std::uintptr_t;
+
+// The two index checks' failures: they end the process with the fatal report's text.
+enum class IndexFailure { kBelowOne, kAboveCount };
+const char* IndexFailureText(IndexFailure failure);
 
 // Bytes of the block that NewArray(room) takes.
 constexpr std::size_t ArrayBlockBytes(int32_t room) {
@@ -147,9 +154,27 @@ inline Text JoinTexts(TextRef first, TextRef second) {
 // A fresh one-byte text of the low 8 bits of code; no text when that byte is 0.
 Text CharText(int32_t code);
 
-// The bytes of a text without its terminator; no buffer for the empty text.
-ByteBuffer TextToBytes(TextRef text);
-// The bytes of the given buffers in order (each may be none); no buffer when the sum is 0.
-ByteBuffer ConcatBytes(std::initializer_list<const ByteBuffer*> buffers);
+// A byte record: one block laid out as
+//   int32 dimension count (always 1) | int32 length n | n bytes, no terminator.
+// No record stands for zero bytes. The procedure's byte joins make them.
+class ByteRecord {
+ public:
+  // A record of n bytes, not cleared; no record for n <= 0.
+  static ByteRecord New(int32_t n);
+
+  bool IsNone() const noexcept { return !block_; }
+  const void* Block() const noexcept { return block_.get(); }
+  int32_t Length() const noexcept;
+  const unsigned char* Data() const noexcept;
+  unsigned char* Data() noexcept;
+
+ private:
+  UniqueAny<void*, &ReleaseBlock> block_;
+};
+
+// The bytes of a text without its terminator; no record for the empty text.
+ByteRecord TextToBytes(TextRef text);
+// The bytes of the given records in order (each may be none); no record when the sum is 0.
+ByteRecord ConcatBytes(std::initializer_list<const ByteRecord*> records);
 
 }  // namespace dorvane

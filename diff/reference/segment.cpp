@@ -29,7 +29,7 @@ int32_t SegmentInto(const char* text, int32_t length, char* out, char separator,
 }  // namespace
 
 Text SegmentText(TextRef text, TextRef separator, const UnitScheme& scheme) {
-  const ByteBuffer separator_bytes =
+  const ByteRecord separator_bytes =
       TextToBytes(ByteLength(separator) == 0 ? TextRef(kSpaceLiteral) : separator);
   const char separator_byte = static_cast<char>(separator_bytes.Data()[0]);
   const int32_t length = ByteLength(text);
