@@ -65,7 +65,9 @@
 #include "core/chunked_stack.h"
 #include "core/fatal.h"
 #include "diff/broken_sequences.h"
+#include "diff/cluster_code.h"
 #include "diff/coverage.h"
+#include "diff/grapheme.h"
 #include "diff/joined_layout.h"
 #include "diff/prefetch.h"
 #include "diff/suffix_array.h"
@@ -549,7 +551,25 @@ Coverage ComputeCoverage(TextRef first, TextRef second, const UnitScheme& scheme
     FatalReport(Failure::kPairTooLong, static_cast<std::uint64_t>(first_length) +
                                            static_cast<std::uint64_t>(second_length));
   }
-  return Cover(TextPair{{{first.c_str(), first_length}, {second.c_str(), second_length}}}, scheme);
+  const char* first_bytes = first.c_str();
+  const char* second_bytes = second.c_str();
+  if (scheme.kind() == UnitSchemeKind::kUtf8 &&
+      !(Utf8ClustersAreCodePoints(first_bytes, first_length) &&
+        Utf8ClustersAreCodePoints(second_bytes, second_length))) {
+    // Each cluster as one code point, the engine on those, the flags back cluster by cluster.
+    const ClusterCodedPair coded =
+        CodeClusters(first_bytes, first_length, second_bytes, second_length, scheme);
+    const Coverage of_coded = Cover(TextPair{{{coded.first.c_str(), ByteLength(coded.first)},
+                                              {coded.second.c_str(), ByteLength(coded.second)}}},
+                                    scheme);
+    Coverage coverage;
+    coverage.first =
+        UncodeClusterFlags(first_bytes, first_length, coded.first, of_coded.first, scheme);
+    coverage.second =
+        UncodeClusterFlags(second_bytes, second_length, coded.second, of_coded.second, scheme);
+    return coverage;
+  }
+  return Cover(TextPair{{{first_bytes, first_length}, {second_bytes, second_length}}}, scheme);
 }
 
 }  // namespace dorvane

@@ -5,6 +5,8 @@
 // columns, bit 7 blank.
 #include "diff/grapheme.h"
 
+#include <cstring>
+
 namespace dorvane {
 namespace {
 
@@ -153,6 +155,35 @@ int32_t Utf8ClusterEnd(const char* text, int32_t at, int32_t length) {
     end += next.bytes;
   }
   return end;
+}
+
+bool Utf8ClustersAreCodePoints(const char* text, int32_t length) {
+  constexpr uint64_t kEachByte = 0x0101010101010101u;
+  constexpr uint64_t kHighBits = kEachByte * 0x80;
+  // Nothing before the text: the first code point starts a cluster whatever it is.
+  CodePointProperties previous = PropertiesOf('\n');
+  for (int32_t i = 0; i < length;) {
+    if (i <= length - 8 && previous.Break() != GraphemeBreak::kPrepend &&
+        previous.Break() != GraphemeBreak::kCr) {
+      uint64_t word = 0;
+      std::memcpy(&word, text + i, sizeof word);
+      const uint64_t carriage_returns = word ^ (kEachByte * '\r');
+      // Eight ASCII bytes and no CR among them: none joins the one before it.
+      if ((word & kHighBits) == 0 &&
+          ((carriage_returns - kEachByte) & ~carriage_returns & kHighBits) == 0) {
+        previous = PropertiesOf(static_cast<uint8_t>(text[i + 7]));
+        i += 8;
+        continue;
+      }
+    }
+    const Utf8Step step = DecodeUtf8(text + i, length - i);
+    if (step.malformed) return false;
+    const CodePointProperties next = PropertiesOf(step.code_point);
+    if (i > 0 && Joins(Start(previous), next)) return false;
+    previous = next;
+    i += step.bytes;
+  }
+  return true;
 }
 
 int32_t Utf8Columns(const char* bytes, int32_t length) {

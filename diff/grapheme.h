@@ -63,6 +63,10 @@ Utf8Step DecodeUtf8(const char* bytes, int32_t available);
 // Extended_Pictographic). A malformed byte is a cluster of its own, with breaks on both sides.
 int32_t Utf8ClusterEnd(const char* text, int32_t at, int32_t length);
 
+// True when every cluster of the text is one well-formed code point: no malformed byte, no
+// pair of code points that the rules keep together. ASCII goes eight bytes at a time.
+bool Utf8ClustersAreCodePoints(const char* text, int32_t length);
+
 // The columns a terminal gives the bytes: the sum over their code points of Columns(), 1 for
 // each malformed byte.
 int32_t Utf8Columns(const char* bytes, int32_t length);

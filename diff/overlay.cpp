@@ -25,6 +25,44 @@ bool ShowAsciiWord(const char* in, const unsigned char* flags, char* out) {
   return true;
 }
 
+// True when none of the eight bytes at in is below 0x20 (TAB, CR and the other C0 controls).
+bool HasNoAsciiControl(const char* in) {
+  constexpr uint64_t kEachByte = 0x0101010101010101u;
+  uint64_t bytes = 0;
+  std::memcpy(&bytes, in, sizeof bytes);
+  // A byte below 0x20 is one whose value less 0x20 borrows; bytes of 0x80 and up fail anyway.
+  return ((bytes - kEachByte * 0x20) & ~bytes & kEachByte * 0x80) == 0;
+}
+
+// The UTF-8 overlay, cluster by cluster (UnitEnd): a cluster whose flags are 0 as its bytes, a
+// covered TAB as a TAB (so that a terminal takes the overlay and its text to the same tab
+// stops), any other covered cluster as its columns of spaces. Returns the overlay's length.
+// There is room: the overlay never gets ahead of the text, and holds at least its bytes.
+int32_t ShowUtf8Clusters(const char* in, int32_t length, const unsigned char* flags, char* out,
+                         const UnitScheme& scheme) {
+  int32_t j = 0;
+  for (int32_t i = 0; i < length;) {
+    // Eight ASCII bytes of no control go at once: each is a cluster or the base of one whose
+    // other code points take no column, and the flags of a cluster are all alike, so what
+    // follows them comes out the same from a walk that starts after them.
+    if (i <= length - 8 && HasNoAsciiControl(in + i) && ShowAsciiWord(in + i, flags + i, out + j)) {
+      i += 8;
+      j += 8;
+      continue;
+    }
+    const int32_t end = scheme.UnitEnd(in, i, length);
+    if (flags[i] == 0) {
+      for (int32_t k = i; k < end; ++k) out[j++] = in[k];
+    } else if (in[i] == '\t') {
+      out[j++] = '\t';
+    } else {
+      j += scheme.UnitCells(in + i, end - i);  // the blank text's spaces stay
+    }
+    i = end;
+  }
+  return j;
+}
+
 }  // namespace
 
 Text BuildOverlay(TextRef text, const ByteBuffer& covered, const UnitScheme& scheme) {
@@ -63,29 +101,7 @@ Text BuildOverlay(TextRef text, const ByteBuffer& covered, const UnitScheme& sch
     }
     return overlay;
   }
-  int32_t j = 0;
-  for (int32_t i = 0; i < length;) {
-    // There is room: j never passes i, and the overlay holds at least the text's bytes.
-    if (i <= length - 8 && ShowAsciiWord(in + i, flags + i, out + j)) {
-      i += 8;
-      j += 8;
-      continue;
-    }
-    if (static_cast<uint8_t>(in[i]) < 0x80) {  // a unit of one byte and one cell
-      out[j++] = flags[i] == 0 ? in[i] : ' ';
-      ++i;
-      continue;
-    }
-    const int32_t unit = scheme.UnitLength(in, i, length);
-    bool shown = true;
-    for (int32_t k = 0; k < unit; ++k) shown = shown && flags[i + k] == 0;
-    if (shown) {
-      for (int32_t k = 0; k < unit; ++k) out[j++] = in[i + k];
-    } else {
-      j += scheme.UnitCells(in + i, unit);  // the blank text's spaces stay
-    }
-    i += unit;
-  }
+  const int32_t j = ShowUtf8Clusters(in, length, flags, out, scheme);
   // Wide characters take fewer cells than bytes: the overlay is cut to its length.
   const int32_t overlay_length = j > kMinimumOverlayBytes ? j : kMinimumOverlayBytes;
   if (overlay_length < ByteLength(overlay)) return TextFromBytes(overlay.get(), overlay_length);

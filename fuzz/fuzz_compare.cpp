@@ -33,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       texts[which] += static_cast<char>(data[i]);
     }
   }
+  for (std::string& text : texts) text = dorvane::fuzzing::ShapeText(data[0], text);
   // The step-by-step procedure is far slower than linear; keep it to small texts.
   if (texts[0].size() > 48 || texts[1].size() > 48) return 0;
   const dorvane::Coverage fast =

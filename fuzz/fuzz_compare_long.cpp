@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,13 +22,52 @@ void Check(bool ok) {
 // Texts longer than this are skipped: the check's table holds one entry per pair of bytes.
 constexpr size_t kLongest = 3000;
 
+// A text as the check reads it: symbols, and for each symbol whether a unit starts there and
+// the byte where it starts. In UTF-8 each extended grapheme cluster is one symbol (numbered by
+// its bytes, the same numbers for both texts), so that a run stands where the clusters are
+// equal; in the other schemes each byte is a symbol and units are the scheme's.
+struct Symbols {
+  std::vector<uint32_t> symbols;
+  std::vector<uint8_t> unit_start;
+  std::vector<size_t> byte_at;  // one more entry: the text's length
+};
+
+Symbols ReadSymbols(const std::string& text, const UnitScheme& scheme,
+                    std::map<std::string, uint32_t>& clusters) {
+  Symbols out;
+  const auto length = static_cast<int32_t>(text.size());
+  for (int32_t i = 0; i < length;) {
+    if (scheme.kind() == dorvane::UnitSchemeKind::kUtf8) {
+      const int32_t end = scheme.UnitEnd(text.data(), i, length);
+      const auto found =
+          clusters.emplace(text.substr(static_cast<size_t>(i), static_cast<size_t>(end - i)),
+                           static_cast<uint32_t>(clusters.size()));
+      out.symbols.push_back(found.first->second);
+      out.unit_start.push_back(1);
+      out.byte_at.push_back(static_cast<size_t>(i));
+      i = end;
+      continue;
+    }
+    const int32_t unit = scheme.UnitLength(text.data(), i, length);
+    for (int32_t k = 0; k < unit; ++k) {
+      out.symbols.push_back(static_cast<uint8_t>(text[static_cast<size_t>(i + k)]));
+      out.unit_start.push_back(k == 0 ? 1 : 0);
+      out.byte_at.push_back(static_cast<size_t>(i + k));
+    }
+    i += unit;
+  }
+  out.byte_at.push_back(text.size());
+  return out;
+}
+
 // The coverage of own by the runs of other. lcp[p][q] is the common prefix of own at p and
 // other at q. For each unit start q of other, the runs from q are its boundaries q + t with
 // three units or more; the run of length t first occurs at the first unit start p of own with
 // lcp >= t. Walking p upwards with the longest prefix claimed by earlier places, the runs
 // longer than that and up to the longest one fitting at p first occur at p.
-std::vector<uint8_t> Covered(const std::string& own, const std::string& other,
-                             const UnitScheme& scheme) {
+std::vector<uint8_t> Covered(const Symbols& own_symbols, const Symbols& other_symbols) {
+  const std::vector<uint32_t>& own = own_symbols.symbols;
+  const std::vector<uint32_t>& other = other_symbols.symbols;
   const size_t n = own.size();
   const size_t m = other.size();
   std::vector<uint16_t> lcp((n + 1) * (m + 1), 0);
@@ -37,35 +77,26 @@ std::vector<uint8_t> Covered(const std::string& own, const std::string& other,
         lcp[p * (m + 1) + q] = static_cast<uint16_t>(lcp[(p + 1) * (m + 1) + q + 1] + 1);
     }
   }
-  std::vector<uint8_t> own_start(n, 0);
-  for (size_t i = 0; i < n;) {
-    own_start[i] = 1;
-    i += static_cast<size_t>(
-        scheme.UnitLength(own.data(), static_cast<int32_t>(i), static_cast<int32_t>(n)));
-  }
   // units_before[i]: unit starts of other before i, and whether i is a boundary of other.
   std::vector<int32_t> units_before(m + 1, 0);
-  std::vector<uint8_t> boundary(m + 1, 0);
-  for (size_t i = 0; i < m;) {
-    boundary[i] = 1;
-    const auto unit = static_cast<size_t>(
-        scheme.UnitLength(other.data(), static_cast<int32_t>(i), static_cast<int32_t>(m)));
-    for (size_t k = 1; k <= unit; ++k) units_before[i + k] = units_before[i] + 1;
-    i += unit;
+  std::vector<uint8_t> boundary(m + 1, 1);
+  for (size_t i = 0; i < m; ++i) {
+    boundary[i] = other_symbols.unit_start[i];
+    units_before[i + 1] = units_before[i] + other_symbols.unit_start[i];
   }
-  boundary[m] = 1;
-  std::vector<uint8_t> covered(n, 0);
+  std::vector<uint8_t> covered(own_symbols.byte_at.back(), 0);
   for (size_t q = 0; q < m; ++q) {
     if (boundary[q] == 0) continue;
     size_t claimed = 0;
     for (size_t p = 0; p < n; ++p) {
-      if (own_start[p] == 0) continue;
+      if (own_symbols.unit_start[p] == 0) continue;
       const size_t l = lcp[p * (m + 1) + q];
       if (l <= claimed) continue;
       size_t t = l;
       while (boundary[q + t] == 0) --t;
       if (t > claimed && units_before[q + t] - units_before[q] >= 3) {
-        std::memset(covered.data() + p, 1, t);
+        const size_t from = own_symbols.byte_at[p];
+        std::memset(covered.data() + from, 1, own_symbols.byte_at[p + t] - from);
       }
       claimed = l;
     }
@@ -95,6 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       parts[which] += static_cast<char>(data[i]);
     }
   }
+  for (std::string& part : parts) part = dorvane::fuzzing::ShapeText(data[0], part);
   const std::string& first = parts[0];
   const size_t at = (parts[1].size() * 7919) % (first.size() + 1);
   const size_t cut = parts[1].size() % 5;  // bytes of the first text the piece replaces
@@ -102,7 +134,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (at + cut < first.size()) second += first.substr(at + cut);
   if (first.size() > kLongest || second.size() > kLongest) return 0;
   const dorvane::Coverage fast = dorvane::ComputeCoverage(first.c_str(), second.c_str(), scheme);
-  CheckSide(fast.first, Covered(first, second, scheme));
-  CheckSide(fast.second, Covered(second, first, scheme));
+  std::map<std::string, uint32_t> clusters;
+  const Symbols first_symbols = ReadSymbols(first, scheme, clusters);
+  const Symbols second_symbols = ReadSymbols(second, scheme, clusters);
+  CheckSide(fast.first, Covered(first_symbols, second_symbols));
+  CheckSide(fast.second, Covered(second_symbols, first_symbols));
   return 0;
 }

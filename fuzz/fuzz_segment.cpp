@@ -27,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t i = 1; i < size; ++i) {
     if (data[i] != 0) text += static_cast<char>(data[i]);
   }
+  text = dorvane::fuzzing::ShapeText(data[0], text);
   const std::int64_t live = dorvane::LiveBlockCount();
   {
     std::string expected;
@@ -34,8 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int32_t tabs = 0;
     for (size_t i = 0; i < text.size();) {
       const bool lead = scheme.NominalLength(static_cast<uint8_t>(text[i])) > 1;
-      const auto width = static_cast<size_t>(scheme.UnitLength(text.data(), static_cast<int32_t>(i),
-                                                               static_cast<int32_t>(text.size())));
+      const auto width = static_cast<size_t>(
+          scheme.UnitEnd(text.data(), static_cast<int32_t>(i), static_cast<int32_t>(text.size())) -
+          static_cast<int32_t>(i));
       const bool pair = width > 1;
       expected.append(text, i, width);
       ++units;

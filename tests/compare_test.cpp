@@ -155,10 +155,35 @@ const SchemeOverlayCase kSchemeCases[] = {
      "abc\xE4\xBA\x8C"
      "def",
      "   \xE4\xB8\x80   ", "   \xE4\xBA\x8C   ", false},
-    // A broken sequence is three units, so the run "a", 0xE4, 0xB8 of the second text covers the
-    // first three bytes of the first text's "a" and ideograph; the ideograph is not shown.
-    {"UTF-8 run with a broken sequence covers part of a character", 65001, "a\xE4\xB8\x80z",
-     "a\xE4\xB8q", "   z", "a\xE4\xB8q", false},
+    // The broken sequence 0xE4 0xB8 is two units, neither of them the first text's ideograph:
+    // no run of three units is shared, and no part of the ideograph is taken for one.
+    {"UTF-8 broken sequence never matches part of a character", 65001, "a\xE4\xB8\x80z",
+     "a\xE4\xB8q", "a\xE4\xB8\x80z", "a\xE4\xB8q", false},
+    // Extended grapheme clusters are the units: a covered cluster becomes its columns of spaces,
+    // an uncovered one stands whole.
+    {"UTF-8 e with an acute against e with a grave", 65001, "xyze\xCC\x81", "xyze\xCC\x80",
+     "   e\xCC\x81", "   e\xCC\x80", false},
+    {"UTF-8 ZWJ families that differ in the last member", 65001,
+     "abc\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7",
+     "abc\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA6",
+     "   \xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7",
+     "   \xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA6", false},
+    {"UTF-8 flags that share a regional indicator", 65001, "xyz\xF0\x9F\x87\xAF\xF0\x9F\x87\xB5",
+     "xyz\xF0\x9F\x87\xAF\xF0\x9F\x87\xB2", "   \xF0\x9F\x87\xAF\xF0\x9F\x87\xB5",
+     "   \xF0\x9F\x87\xAF\xF0\x9F\x87\xB2", false},
+    {"UTF-8 covered ZWJ family takes its six columns", 65001,
+     "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7"
+     "ab!",
+     "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7"
+     "ab?",
+     "        !", "        ?", false},
+    {"UTF-8 kana with a voiced mark against kana alone", 65001, "\xE3\x81\x8B\xE3\x82\x99xyz",
+     "\xE3\x81\x8Bxyz", "\xE3\x81\x8B\xE3\x82\x99   ", "\xE3\x81\x8B   ", false},
+    {"UTF-8 Hangul jamo L V T against L V", 65001, "\xE1\x84\x80\xE1\x85\xA1\xE1\x86\xA8xyz",
+     "\xE1\x84\x80\xE1\x85\xA1xyz", "\xE1\x84\x80\xE1\x85\xA1\xE1\x86\xA8   ",
+     "\xE1\x84\x80\xE1\x85\xA1   ", false},
+    {"UTF-8 a covered TAB stays a TAB", 65001, "a\tbcd!", "a\tbcd?", " \t   !", " \t   ?", false},
+    {"UTF-8 CR LF is one unit", 65001, "ab\r\ncd", "ab\rcd", "ab\r\ncd", "ab\rcd", false},
     {"1252 accented letters", 1252,
      "caf\xE9-cr\xE8me-br\xFBl\xE9"
      "e",
@@ -274,6 +299,27 @@ TEST(FirstOccurrenceTest, FindsOnlyAtUnitStarts) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FirstOccurrence(c.haystack, c.needle, kTool), c.position) << c.name;
+  }
+}
+
+TEST(FirstOccurrenceTest, UnitsOfUtf8AreClusters) {
+  struct Case {
+    const char* name;
+    const char* haystack;
+    const char* needle;
+    int32_t position;
+  } cases[] = {
+      {"a whole cluster", "xe\xCC\x81y", "e\xCC\x81", 2},
+      {"not the base of a cluster alone", "xe\xCC\x81y", "xe", -1},
+      {"not a mark inside a cluster", "xe\xCC\x81y", "\xCC\x81y", -1},
+      {"a later place where the cluster ends", "xe\xCC\x81xey", "xe", 5},
+      {"not half a flag", "\xF0\x9F\x87\xAF\xF0\x9F\x87\xB5", "\xF0\x9F\x87\xAF", -1},
+      {"not CR of CR LF", "a\r\nb", "a\r", -1},
+      {"a malformed byte is a unit", "a\xE4z", "\xE4z", 2},
+  };
+  const UnitScheme utf8 = UnitScheme::Utf8();
+  for (const Case& c : cases) {
+    EXPECT_EQ(FirstOccurrence(c.haystack, c.needle, utf8), c.position) << c.name;
   }
 }
 

@@ -184,6 +184,20 @@ const TextClass kClasses[] = {
      false, &Utf8},
     {"Utf8RelatedRepeatedBroken", "a|\xF0\x9F\x98\x80|\xF0\x9F\x98|\xE4\xB8", 20, 80, 1500, true,
      &Utf8},
+    // UTF-8 clusters: bases with combining marks, ZWJ sequences of emoji, regional indicator
+    // pairs, Hangul jamo, skin tones, CR LF, prepend and spacing marks, kana with a voiced mark,
+    // a keycap, malformed bytes among them.
+    {"Utf8Clusters",
+     "a|e|\r|\n|\xCC\x81|\xCC\x80|\xE2\x80\x8D|\xEF\xB8\x8F|\xF0\x9F\x87\xAF|\xF0\x9F\x87\xB5|"
+     "\xE1\x84\x80|\xE1\x85\xA1|\xE1\x86\xA8|\xEA\xB0\x80|\xF0\x9F\x91\xA8|\xF0\x9F\x8F\xBD|"
+     "\xD8\x80|\xE0\xA4\xBF|\xE3\x81\x8B|\xE3\x82\x99|\xE2\x83\xA3|\xE4|\x80",
+     0, 10, 30000, false, &Utf8, "\xE4|\xF0\x9F|\xE2\x80"},
+    {"Utf8FewClusterPieces", "a|\xCC\x81|\xE2\x80\x8D|\xF0\x9F\x91\xA8|\xF0\x9F\x87\xAF|\x80", 0,
+     12, 30000, false, &Utf8},
+    {"Utf8RelatedClusters",
+     "a|b|e|\xCC\x81|\xE2\x80\x8D|\xF0\x9F\x91\xA8|\xF0\x9F\x91\xA9|\xF0\x9F\x87\xAF|"
+     "\xF0\x9F\x87\xB5|\xE1\x84\x80|\xE1\x85\xA1|\xE4\xB8\x80|\xE4",
+     10, 60, 1500, true, &Utf8},
     // Code page 932: half-width katakana 0xA1 to 0xDF are units of one byte.
     {"Japanese932", "a\xB6\xC0\x83\x4A\xE0\x81", 0, 11, 30000, false, &Japanese932},
     {"RelatedJapanese932", "ab\xB6\xC3\xBD\x83\x4A\x81", 20, 100, 1000, true, &Japanese932},
@@ -221,6 +235,8 @@ TEST(ReferenceTest, BuildingRunsByExtendingGivesTheProcedureItself) {
       {"mixed", "ab\t\x14\xB0\xA1", 0, 14, 5000, false},
       {"UTF-8", "a|\t|\xE4\xB8\x80|\xE4\xB8|\x80", 0, 9, 3000, false, &Utf8, "\xE4"},
       {"932", "a\t\xB6\x83\x4A", 0, 12, 3000, false, &Japanese932},
+      {"UTF-8 clusters", "a|\t|\xCC\x81|\xE2\x80\x8D|\xF0\x9F\x91\xA8|\xF0\x9F\x87\xAF|\r|\n|\x80",
+       0, 10, 3000, false, &Utf8},
   };
   for (const TextClass& probe : probes) {
     EXPECT_EQ(FindMismatch(&ReferenceExtending, &ReferenceAfresh, probe, 11), "") << probe.name;

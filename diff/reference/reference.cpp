@@ -104,6 +104,16 @@ Text LiteralOverlay(TextRef text, const Text& mask, const TextArray& units, int3
   return overlay;
 }
 
+// In UTF-8 the units of the haystack from the candidate must be the needle's: the match must
+// end where a cluster of the haystack ends (a cluster that goes on past it is another unit).
+bool EndsOnUnitBoundary(const char* haystack, int32_t length, int32_t start, int32_t end,
+                        const UnitScheme& scheme) {
+  if (scheme.kind() != UnitSchemeKind::kUtf8) return true;
+  int32_t at = start;
+  while (at < end) at = scheme.UnitEnd(haystack, at, length);
+  return at == end;
+}
+
 }  // namespace
 
 int32_t FirstOccurrence(TextRef haystack, TextRef needle, const UnitScheme& scheme) {
@@ -114,11 +124,12 @@ int32_t FirstOccurrence(TextRef haystack, TextRef needle, const UnitScheme& sche
   int32_t candidate = 0;
   int32_t r = haystack_length;
   while (r >= needle_length) {
-    if (std::memcmp(h + candidate, needle.get(), static_cast<std::size_t>(needle_length)) == 0) {
+    if (std::memcmp(h + candidate, needle.get(), static_cast<std::size_t>(needle_length)) == 0 &&
+        EndsOnUnitBoundary(h, haystack_length, candidate, candidate + needle_length, scheme)) {
       return candidate + 1;
     }
     // A lead byte right before the terminator is the last unit: the walk ends after it.
-    const int32_t unit = scheme.UnitLength(h, candidate, haystack_length);
+    const int32_t unit = scheme.UnitEnd(h, candidate, haystack_length) - candidate;
     candidate += unit;
     r -= unit;
   }
@@ -147,7 +158,7 @@ int32_t CollectMarkPositions(TextRef mask, IntArray& positions, const UnitScheme
   for (int32_t i = 0; i < length;) {
     ++counter;
     // A lead byte at the very end is a unit of one byte; the walk never reads past the end.
-    const int32_t unit = scheme.UnitLength(m, i, length);
+    const int32_t unit = scheme.UnitEnd(m, i, length) - i;
     if (unit == 1 && m[i] == kMarkByte) {
       positions.Record().SetSize(++size);
       positions.Set(size, counter);

@@ -14,7 +14,9 @@
 namespace dorvane {
 
 // The 1-based byte position of the first place, at a unit start of haystack, where needle's
-// bytes stand; -1 for none. An empty needle is found at 1 in a non-empty haystack.
+// bytes stand; -1 for none. In UTF-8 the place must also end where a unit (an extended grapheme
+// cluster) of haystack ends, so that haystack's units there are needle's. An empty needle is
+// found at 1 in a non-empty haystack.
 int32_t FirstOccurrence(TextRef haystack, TextRef needle, const UnitScheme& scheme);
 
 // A fresh text of the first min(n, length) bytes, counted without regard to units; no text

@@ -14,7 +14,7 @@ int32_t SegmentInto(const char* text, int32_t length, char* out, char separator,
   int32_t i = 0;
   int32_t j = 0;
   while (i < length) {
-    const int32_t unit = scheme.UnitLength(text, i, length);
+    const int32_t unit = scheme.UnitEnd(text, i, length) - i;
     for (int32_t k = 0; k < unit; ++k) out[j++] = text[i++];
     // A lead byte right before the terminator is a unit by itself: no separator follows.
     if (i == length && unit == 1 && scheme.NominalLength(static_cast<uint8_t>(text[i - 1])) > 1) {
@@ -61,7 +61,7 @@ TextArray SplitText(TextRef text, TextRef separator, const UnitScheme& scheme) {
         r -= s;
         start = p;
       } else {
-        const int32_t unit = scheme.UnitLength(bytes, p, length);
+        const int32_t unit = scheme.UnitEnd(bytes, p, length) - p;
         p += unit;
         r -= unit;
       }

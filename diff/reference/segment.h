@@ -1,6 +1,7 @@
 // The step-by-step procedure's segmentation: a text cut into its units as a unit scheme groups
 // its bytes, by writing a TAB after every unit and splitting at the TABs. The unit list holds
-// one text per unit, numbered from 1. The engine walks units in place and never builds lists.
+// one text per unit, numbered from 1 (in UTF-8 a unit is an extended grapheme cluster, the
+// scheme's UnitEnd). The engine walks units in place and never builds lists.
 #pragma once
 
 #include <cstdint>
