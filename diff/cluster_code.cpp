@@ -46,12 +46,6 @@ void PutUtf8(uint32_t code_point, char* out) {
   }
 }
 
-// A cluster [start, end) of one code point stays itself.
-bool IsSingleCodePoint(const char* text, int32_t start, int32_t end) {
-  const Utf8Step step = DecodeUtf8(text + start, end - start);
-  return !step.malformed && step.bytes == end - start;
-}
-
 // The code points the texts' single-code-point clusters use, and the free ones from U+0001 up
 // in order (shorter UTF-8 forms first).
 class FreeCodePoints {
@@ -149,19 +143,40 @@ class ClusterTable {
   std::size_t used_ = 0;
 };
 
+// A text's clusters, walked once: the end of each, with the top bit set for a cluster of one
+// code point (ends stay below 2^31).
+constexpr uint32_t kSingleBit = uint32_t{1} << 31;
+
 struct Side {
   const char* text;
   int32_t length;
-  int index;                                      // 0 for the first text, 1 for the second
+  int index;  // 0 for the first text, 1 for the second
+  BlockArray<uint32_t> ends;
+  int32_t clusters = 0;
   uint32_t own_code_point = ClusterTable::kNone;  // of the clusters found in this text only
 };
 
-// Calls visit(start, end, single) for every cluster of the text, in order.
-template <typename Visit>
-void ForEachCluster(const Side& side, const UnitScheme& scheme, Visit visit) {
+void WalkClusters(Side& side, const UnitScheme& scheme, FreeCodePoints& free) {
+  side.ends = BlockArray<uint32_t>(static_cast<std::size_t>(side.length));
   for (int32_t start = 0; start < side.length;) {
     const int32_t end = scheme.UnitEnd(side.text, start, side.length);
-    visit(start, end, IsSingleCodePoint(side.text, start, end));
+    const Utf8Step step = DecodeUtf8(side.text + start, end - start);
+    const bool single = !step.malformed && step.bytes == end - start;
+    if (single) free.Use(step.code_point);
+    side.ends[static_cast<std::size_t>(side.clusters++)] =
+        static_cast<uint32_t>(end) | (single ? kSingleBit : 0);
+    start = end;
+  }
+}
+
+// Calls visit(start, end, single) for every cluster of the walked text, in order.
+template <typename Visit>
+void ForEachCluster(const Side& side, Visit visit) {
+  int32_t start = 0;
+  for (int32_t k = 0; k < side.clusters; ++k) {
+    const uint32_t entry = side.ends[static_cast<std::size_t>(k)];
+    const auto end = static_cast<int32_t>(entry & ~kSingleBit);
+    visit(start, end, (entry & kSingleBit) != 0);
     start = end;
   }
 }
@@ -173,9 +188,9 @@ uint32_t CodeOf(const Side& side, int32_t start, int32_t end, bool single, Clust
   return slot.sides == 3 ? slot.code_point : side.own_code_point;
 }
 
-Text CodeSide(const Side& side, const UnitScheme& scheme, ClusterTable& table, int64_t& total) {
+Text CodeSide(const Side& side, ClusterTable& table, int64_t& total) {
   int64_t length = 0;
-  ForEachCluster(side, scheme, [&](int32_t start, int32_t end, bool single) {
+  ForEachCluster(side, [&](int32_t start, int32_t end, bool single) {
     length += single ? end - start : Utf8Bytes(CodeOf(side, start, end, single, table));
   });
   total += length;
@@ -184,7 +199,7 @@ Text CodeSide(const Side& side, const UnitScheme& scheme, ClusterTable& table, i
   }
   Text coded = BlankText(static_cast<int32_t>(length));
   char* out = coded.data();
-  ForEachCluster(side, scheme, [&](int32_t start, int32_t end, bool single) {
+  ForEachCluster(side, [&](int32_t start, int32_t end, bool single) {
     if (single) {
       std::memcpy(out, side.text + start, static_cast<std::size_t>(end - start));
       out += end - start;
@@ -201,19 +216,15 @@ Text CodeSide(const Side& side, const UnitScheme& scheme, ClusterTable& table, i
 
 ClusterCodedPair CodeClusters(const char* first, int32_t first_length, const char* second,
                               int32_t second_length, const UnitScheme& scheme) {
-  Side sides[2] = {{first, first_length, 0}, {second, second_length, 1}};
+  Side sides[2] = {{first, first_length, 0, {}}, {second, second_length, 1, {}}};
   FreeCodePoints free;
-  for (const Side& side : sides) {
-    ForEachCluster(side, scheme, [&](int32_t start, int32_t end, bool single) {
-      if (single) free.Use(DecodeUtf8(side.text + start, end - start).code_point);
-    });
-  }
+  for (Side& side : sides) WalkClusters(side, scheme, free);
   ClusterTable table(first, second);
   // The second text first, so that the walk over the first meets every shared cluster knowing
   // it is shared, and gives code points in the order the first text holds them.
   for (int s = 1; s >= 0; --s) {
     const Side& side = sides[s];
-    ForEachCluster(side, scheme, [&](int32_t start, int32_t end, bool single) {
+    ForEachCluster(side, [&](int32_t start, int32_t end, bool single) {
       if (single) return;
       ClusterTable::Slot& slot = table.Find(side.index, start, end - start);
       slot.sides = static_cast<uint8_t>(slot.sides | 1 << side.index);
@@ -223,15 +234,15 @@ ClusterCodedPair CodeClusters(const char* first, int32_t first_length, const cha
     });
   }
   for (Side& side : sides) {
-    ForEachCluster(side, scheme, [&](int32_t start, int32_t end, bool single) {
+    ForEachCluster(side, [&](int32_t start, int32_t end, bool single) {
       if (single || side.own_code_point != ClusterTable::kNone) return;
       if (table.Find(side.index, start, end - start).sides != 3) side.own_code_point = free.Next();
     });
   }
   int64_t total = 0;
   ClusterCodedPair coded;
-  coded.first = CodeSide(sides[0], scheme, table, total);
-  coded.second = CodeSide(sides[1], scheme, table, total);
+  coded.first = CodeSide(sides[0], table, total);
+  coded.second = CodeSide(sides[1], table, total);
   return coded;
 }
 

@@ -5,6 +5,8 @@
 // columns, bit 7 blank.
 #include "diff/grapheme.h"
 
+#include <array>
+#include <cstddef>
 #include <cstring>
 
 namespace dorvane {
@@ -14,6 +16,24 @@ namespace {
 
 constexpr uint32_t kPageShift = 8;
 constexpr uint32_t kLastCodePoint = 0x10FFFF;
+constexpr std::size_t kRangeCount = sizeof kPropertyRanges / sizeof kPropertyRanges[0];
+
+// The property bytes of the code points below this, one each (12 KiB), made from the ranges
+// when the program is compiled: the scripts whose clusters most often hold several code points
+// (Latin, Greek and Cyrillic with combining marks, the Indic scripts, Hangul jamo, the joiners
+// and the marks for symbols) take no search.
+constexpr uint32_t kDirectCodePoints = 0x3000;
+
+constexpr std::array<uint8_t, kDirectCodePoints> DirectProperties() {
+  std::array<uint8_t, kDirectCodePoints> direct{};
+  std::size_t range = 0;
+  for (uint32_t code_point = 0; code_point < kDirectCodePoints; ++code_point) {
+    while (range + 1 < kRangeCount && (kPropertyRanges[range + 1] >> 8) <= code_point) ++range;
+    direct[code_point] = static_cast<uint8_t>(kPropertyRanges[range] & 0xFF);
+  }
+  return direct;
+}
+constexpr std::array<uint8_t, kDirectCodePoints> kDirectProperties = DirectProperties();
 
 // Where a cluster stands with respect to rule GB11 (ExtPict Extend* ZWJ x ExtPict) after the
 // code points walked so far.
@@ -60,6 +80,14 @@ bool Joins(const ClusterState& state, CodePointProperties next_properties) {
          state.regional_indicators % 2 == 1;
 }
 
+// A break that the rules give without the state of the cluster: most code points are Other
+// (letters, ideographs), which join nothing before them but a prepended mark, and only a
+// pictograph joins a ZWJ.
+bool BreaksQuickly(GraphemeBreak previous, CodePointProperties next) {
+  return next.Break() == GraphemeBreak::kOther && previous != GraphemeBreak::kPrepend &&
+         !(previous == GraphemeBreak::kZwj && next.ExtendedPictographic());
+}
+
 ClusterState Advance(const ClusterState& state, CodePointProperties next) {
   ClusterState after = state;
   after.previous = next.Break();
@@ -82,6 +110,7 @@ ClusterState Advance(const ClusterState& state, CodePointProperties next) {
 // A page index narrows the search to the ranges of one page of 256 code points; most pages
 // hold one or a few ranges.
 CodePointProperties PropertiesOf(uint32_t code_point) {
+  if (code_point < kDirectCodePoints) return CodePointProperties(kDirectProperties[code_point]);
   if (code_point > kLastCodePoint) code_point = kLastCodePoint;
   const uint32_t page = code_point >> kPageShift;
   int32_t low = kPageFirstRange[page];
@@ -97,47 +126,6 @@ CodePointProperties PropertiesOf(uint32_t code_point) {
   return CodePointProperties(static_cast<uint8_t>(kPropertyRanges[low] & 0xFF));
 }
 
-// Table 3-7 of the Unicode Standard: the second byte's range is narrower after E0, ED, F0 and
-// F4; C0, C1 and F5 to FF start nothing.
-Utf8Step DecodeUtf8(const char* bytes, int32_t available) {
-  const auto byte = [bytes](int32_t k) {
-    return static_cast<uint32_t>(static_cast<uint8_t>(bytes[k]));
-  };
-  const uint32_t lead = byte(0);
-  constexpr Utf8Step kMalformed{0, 1, true};
-  if (lead < 0x80) return {lead, 1, false};
-  int32_t need = 0;
-  uint32_t low = 0x80;
-  uint32_t high = 0xBF;
-  uint32_t value = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    need = 2;
-    value = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    need = 3;
-    value = lead & 0x0F;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    need = 4;
-    value = lead & 0x07;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return kMalformed;
-  }
-  if (available < need) return kMalformed;
-  const uint32_t second = byte(1);
-  if (second < low || second > high) return kMalformed;
-  value = (value << 6) | (second & 0x3F);
-  for (int32_t k = 2; k < need; ++k) {
-    const uint32_t next = byte(k);
-    if (next < 0x80 || next > 0xBF) return kMalformed;
-    value = (value << 6) | (next & 0x3F);
-  }
-  return {value, need, false};
-}
-
 // UAX #29, extended grapheme clusters, default rules. The walk starts at a boundary, so no
 // rule needs to look before `at`: a zero-width joiner or regional indicator there would have
 // joined what comes before it otherwise.
@@ -150,7 +138,7 @@ int32_t Utf8ClusterEnd(const char* text, int32_t at, int32_t length) {
     const Utf8Step next = DecodeUtf8(text + end, length - end);
     if (next.malformed) break;
     const CodePointProperties properties = PropertiesOf(next.code_point);
-    if (!Joins(state, properties)) break;
+    if (BreaksQuickly(state.previous, properties) || !Joins(state, properties)) break;
     state = Advance(state, properties);
     end += next.bytes;
   }
@@ -179,7 +167,7 @@ bool Utf8ClustersAreCodePoints(const char* text, int32_t length) {
     const Utf8Step step = DecodeUtf8(text + i, length - i);
     if (step.malformed) return false;
     const CodePointProperties next = PropertiesOf(step.code_point);
-    if (i > 0 && Joins(Start(previous), next)) return false;
+    if (!BreaksQuickly(previous.Break(), next) && Joins(Start(previous), next)) return false;
     previous = next;
     i += step.bytes;
   }

@@ -56,7 +56,46 @@ struct Utf8Step {
 };
 
 // Decodes the sequence at bytes[0], reading no byte at or past `available` (at least 1).
-Utf8Step DecodeUtf8(const char* bytes, int32_t available);
+// Table 3-7 of the Unicode Standard: the second byte's range is narrower after E0, ED, F0 and
+// F4; C0, C1 and F5 to FF start nothing.
+inline Utf8Step DecodeUtf8(const char* bytes, int32_t available) {
+  const auto byte = [bytes](int32_t k) {
+    return static_cast<uint32_t>(static_cast<uint8_t>(bytes[k]));
+  };
+  const uint32_t lead = byte(0);
+  constexpr Utf8Step kMalformed{0, 1, true};
+  if (lead < 0x80) return {lead, 1, false};
+  int32_t need = 0;
+  uint32_t low = 0x80;
+  uint32_t high = 0xBF;
+  uint32_t value = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    need = 2;
+    value = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    need = 3;
+    value = lead & 0x0F;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    need = 4;
+    value = lead & 0x07;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return kMalformed;
+  }
+  if (available < need) return kMalformed;
+  const uint32_t second = byte(1);
+  if (second < low || second > high) return kMalformed;
+  value = (value << 6) | (second & 0x3F);
+  for (int32_t k = 2; k < need; ++k) {
+    const uint32_t next = byte(k);
+    if (next < 0x80 || next > 0xBF) return kMalformed;
+    value = (value << 6) | (next & 0x3F);
+  }
+  return {value, need, false};
+}
 
 // The end of the extended grapheme cluster that starts at text[at] (at < length, at a cluster
 // boundary), by the default rules of Unicode Standard Annex #29 (GB3 to GB13, GB11 with

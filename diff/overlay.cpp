@@ -34,31 +34,31 @@ bool HasNoAsciiControl(const char* in) {
   return ((bytes - kEachByte * 0x20) & ~bytes & kEachByte * 0x80) == 0;
 }
 
-// The UTF-8 overlay, cluster by cluster (UnitEnd): a cluster whose flags are 0 as its bytes, a
-// covered TAB as a TAB (so that a terminal takes the overlay and its text to the same tab
-// stops), any other covered cluster as its columns of spaces. Returns the overlay's length.
-// There is room: the overlay never gets ahead of the text, and holds at least its bytes.
+// The UTF-8 overlay: a cluster whose flags are 0 as its bytes, a covered TAB as a TAB (so that a
+// terminal takes the overlay and its text to the same tab stops), any other covered cluster as
+// its columns of spaces. Returns the overlay's length. The walk goes by code points (and
+// malformed bytes), eight ASCII bytes of no control at a time where it can: the flags of a
+// cluster are all alike and its columns are the sum of its code points', so each cluster comes
+// out as a whole, without the cost of finding where it ends. There is room: the overlay never
+// gets ahead of the text, and holds at least its bytes.
 int32_t ShowUtf8Clusters(const char* in, int32_t length, const unsigned char* flags, char* out,
                          const UnitScheme& scheme) {
   int32_t j = 0;
   for (int32_t i = 0; i < length;) {
-    // Eight ASCII bytes of no control go at once: each is a cluster or the base of one whose
-    // other code points take no column, and the flags of a cluster are all alike, so what
-    // follows them comes out the same from a walk that starts after them.
     if (i <= length - 8 && HasNoAsciiControl(in + i) && ShowAsciiWord(in + i, flags + i, out + j)) {
       i += 8;
       j += 8;
       continue;
     }
-    const int32_t end = scheme.UnitEnd(in, i, length);
+    const int32_t unit = scheme.UnitLength(in, i, length);
     if (flags[i] == 0) {
-      for (int32_t k = i; k < end; ++k) out[j++] = in[k];
+      for (int32_t k = 0; k < unit; ++k) out[j++] = in[i + k];
     } else if (in[i] == '\t') {
       out[j++] = '\t';
     } else {
-      j += scheme.UnitCells(in + i, end - i);  // the blank text's spaces stay
+      j += scheme.UnitCells(in + i, unit);  // the blank text's spaces stay
     }
-    i = end;
+    i += unit;
   }
   return j;
 }

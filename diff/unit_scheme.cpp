@@ -66,8 +66,32 @@ std::optional<UnitScheme> UnitScheme::ForCodePage(uint32_t code_page) {
   }
 }
 
+// The length alone, without the code point that DecodeUtf8 gives: the engine asks this for
+// every unit.
 int32_t UnitScheme::Utf8SequenceLength(const char* bytes, int32_t available) {
-  return DecodeUtf8(bytes, available).bytes;
+  const auto lead = static_cast<uint8_t>(bytes[0]);
+  int32_t need = 1;
+  uint8_t low = 0x80;  // the range of the second byte, narrower after E0, ED, F0 and F4
+  uint8_t high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    need = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    need = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    need = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  }
+  if (need == 1 || available < need) return 1;
+  const auto second = static_cast<uint8_t>(bytes[1]);
+  if (second < low || second > high) return 1;
+  for (int32_t k = 2; k < need; ++k) {
+    const auto next = static_cast<uint8_t>(bytes[k]);
+    if (next < 0x80 || next > 0xBF) return 1;
+  }
+  return need;
 }
 
 }  // namespace dorvane
