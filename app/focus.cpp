@@ -1,5 +1,6 @@
 // Keys and focus of the main window: the keys it takes before the focused control (Tab and
-// Shift+Tab, Esc, Enter), the tab cycle, and where the focus goes when the window gets it.
+// Shift+Tab, Esc, Enter, F8 and Shift+F8), the tab cycle, and where the focus goes when the window
+// gets it.
 #include <algorithm>
 
 #include "app/main_window.h"
@@ -74,6 +75,10 @@ bool MainWindow::PreTranslateMessage(const MSG& message) {
       if (ctrl || alt || shift || !description_.escape_closes) return false;
       SendMessageA(hwnd(), WM_CLOSE, 0, 0);
       return true;
+    case VK_F8:
+      // The next stretch of the focused box, or with Shift the previous one.
+      if (ctrl || alt) return false;
+      return MoveToStretch(GetFocus(), !shift);
     case VK_RETURN:
       if (ctrl || alt || shift || description_.enter_moves_focus) return false;
       // The window takes Enter: a single-line box would only beep at it.

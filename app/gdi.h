@@ -77,6 +77,22 @@ using Bitmap = UniqueAny<HBITMAP, &gdi_detail::DeleteGdiObject<HBITMAP>>;
 using Region = UniqueAny<HRGN, &gdi_detail::DeleteGdiObject<HRGN>>;
 using Icon = UniqueAny<HICON, &gdi_detail::DestroyIconHandle>;
 
+// A DIB section of 32-bit pixels (0x00RRGGBB), top-down, whose pixels *bits points at; empty
+// (and *bits null) when it cannot be had.
+inline Bitmap PixelBitmap(HDC dc, int width, int height, void** bits) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  *bits = nullptr;
+  Bitmap bitmap(CreateDIBSection(dc, &info, DIB_RGB_COLORS, bits, nullptr, 0));
+  if (*bits == nullptr) bitmap.reset();
+  return bitmap;
+}
+
 // A memory DC compatible with the screen, for measuring and for painting in tests.
 class MemoryDc : public UniqueAny<HDC, &gdi_detail::DeleteMemoryDc> {
  public:
@@ -84,15 +100,16 @@ class MemoryDc : public UniqueAny<HDC, &gdi_detail::DeleteMemoryDc> {
   HDC dc() const { return get(); }
 };
 
-// GetDC/ReleaseDC. A DC that was refused is held as the empty one.
+// GetDC/ReleaseDC, or GetDCEx with flags (no clip region). A DC that was refused is held as the
+// empty one.
 class WindowDc : public UniqueAny<WindowDcHandle, &gdi_detail::ReleaseWindowDc> {
  public:
-  explicit WindowDc(HWND window) : UniqueAny(Got(window)) {}
+  explicit WindowDc(HWND window) : UniqueAny(Held(window, GetDC(window))) {}
+  WindowDc(HWND window, DWORD flags) : UniqueAny(Held(window, GetDCEx(window, nullptr, flags))) {}
   HDC dc() const { return get().dc; }
 
  private:
-  static WindowDcHandle Got(HWND window) {
-    const HDC dc = GetDC(window);
+  static WindowDcHandle Held(HWND window, HDC dc) {
     return dc != nullptr ? WindowDcHandle{window, dc} : WindowDcHandle{};
   }
 };

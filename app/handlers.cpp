@@ -2,6 +2,7 @@
 // the double-clicks on the boxes, the presses on the labels), the control operations they use,
 // and the routing of the controls' events to them.
 #include "app/main_window.h"
+#include "diff/coverage.h"
 
 namespace dorvane::app {
 
@@ -65,10 +66,17 @@ void MainWindow::OnClear() {
 void MainWindow::OnCompare() {
   Text first = ReadText(PaneOf(Side::kFirst).box);
   Text second = ReadText(PaneOf(Side::kSecond).box);
-  CompareTexts(first, second, scheme_, *this);
+  // As CompareTexts, with the coverage kept until each label also has its text's stretches.
+  Coverage coverage = ComputeCoverage(first, second, scheme_);
+  ShowComparison(Side::kFirst, first, coverage.first);
+  coverage.first = ByteBuffer();
+  ShowComparison(Side::kSecond, second, coverage.second);
+  coverage.second = ByteBuffer();
   first = Text();
   second = Text();
+  for (const Side side : kSides) BringFirstStretchIntoView(side);
   for (const Pane& pane : panes_) SetVisible(pane.label, true);
+  UpdateMarkers(false);
 }
 
 void MainWindow::OnBoxDoubleClick(Side side) {
@@ -82,6 +90,8 @@ void MainWindow::OnLabelPressed(Side side) {
 
 void MainWindow::HideLabels() {
   for (const Pane& pane : panes_) SetVisible(pane.label, false);
+  // The markers go with the labels.
+  if (hwnd() != nullptr && IsWindowVisible(hwnd())) UpdateMarkers(false);
 }
 
 void MainWindow::OnEditChanged() {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "app/gdi.h"
@@ -34,6 +35,19 @@ int FontHeight(HFONT font) {
 constexpr int kUnmeasuredDrawLimit = 4096;
 
 }  // namespace
+
+// The UTF-16 units of a unit's bytes as the box counts them under a system that keeps an ANSI
+// box's text as UTF-16: one per code point, two for one beyond the Basic Multilingual Plane; a
+// code-page character is one.
+int Utf16Units(const char* unit, int length, bool utf8) {
+  if (!utf8) return 1;
+  int units = 0;
+  for (int i = 0; i < length; ++i) {
+    const auto byte = static_cast<unsigned char>(unit[i]);
+    if ((byte & 0xC0) != 0x80) units += byte >= 0xF0 ? 2 : 1;
+  }
+  return std::max(units, 1);
+}
 
 bool TransLabel::RegisterWindowClass(HINSTANCE instance) {
   WNDCLASSEXA window_class = ClassOf(instance);
@@ -73,12 +87,14 @@ void TransLabel::SetFont(HFONT font, int cell_width) {
   font_ = font;
   cell_width_ = cell_width;
   line_height_ = FontHeight(font);
+  no_ink_.clear();
   // The box beneath lays its text out anew with the font; what was kept of it is gone.
   ForgetBackdrop();
 }
 
 void TransLabel::SetCaption(TextRef caption) {
   caption_ = CopyText(caption);
+  stretches_ = std::exchange(next_stretches_, Stretches());
   SetWindowTextA(hwnd(), caption_.c_str());
   Refresh();
 }
@@ -131,27 +147,31 @@ TransLabel::Layout TransLabel::ComputeLayout(const RECT& client) const {
   return layout;
 }
 
-int TransLabel::CellsBeforeCharacter(int characters) const {
+TransLabel::BoxText TransLabel::ReadBeneath() const {
+  BoxText box{Text(), 0, false};
   const int length = GetWindowTextLengthA(beneath_);
-  if (length <= 0) return 0;
-  Text text = BlankText(length);
-  const int read = GetWindowTextA(beneath_, text.data(), length + 1);
+  if (length <= 0) return box;
+  box.text = BlankText(length);
+  box.read = std::max(0, GetWindowTextA(beneath_, box.text.data(), length + 1));
   // The system counts an ANSI box's characters in bytes on some systems and in UTF-16 units on
   // others (Wine keeps the text as UTF-16); the box's line length tells which. Counted in bytes,
   // a double-byte code page's characters take a cell per byte.
   const auto line_characters = static_cast<int>(SendMessageA(beneath_, EM_LINELENGTH, 0, 0));
-  if (line_characters == read && scheme_.kind() != UnitSchemeKind::kUtf8) {
-    return std::min(characters, read);
-  }
-  const char* bytes = text.c_str();
+  box.in_bytes = line_characters == box.read && scheme_.kind() != UnitSchemeKind::kUtf8;
+  return box;
+}
+
+int TransLabel::CellsBeforeCharacter(int characters) const {
+  const BoxText box = ReadBeneath();
+  if (box.in_bytes) return std::min(characters, box.read);
+  const char* bytes = box.text.c_str();
   int at = 0;
   int cells = 0;
-  for (int counted = 0; counted < characters && at < read;) {
-    const int unit = scheme_.UnitLength(bytes, at, read);
+  for (int counted = 0; counted < characters && at < box.read;) {
+    const int unit = scheme_.UnitLength(bytes, at, box.read);
     cells += scheme_.UnitCells(bytes + at, unit);
+    counted += Utf16Units(bytes + at, unit, scheme_.kind() == UnitSchemeKind::kUtf8);
     at += unit;
-    // A character beyond the Basic Multilingual Plane (four UTF-8 bytes) is two UTF-16 units.
-    counted += unit == 4 ? 2 : 1;
   }
   return cells;
 }
@@ -227,6 +247,7 @@ void TransLabel::PaintLayout(HDC dc, const Layout& layout) const {
   }
   SetTextColor(dc, colour_);
   DrawCaption(dc, layout, shift, shift);
+  MarkUnitsWithoutInk(dc, layout, shift, shift);
 }
 
 bool TransLabel::EnsureBitmaps(const RECT& client) {

@@ -4,9 +4,13 @@
 
 #include <windows.h>
 
+#include <map>
+#include <string>
+
 #include "app/base_window.h"
 #include "app/control_events.h"
 #include "app/gdi.h"
+#include "app/stretches.h"
 #include "app/window_description.h"
 #include "core/text.h"
 #include "diff/unit_scheme.h"
@@ -14,6 +18,9 @@
 namespace dorvane::app {
 
 class TransLabel;
+
+// The UTF-16 units of a unit's bytes, as a box that keeps its text as UTF-16 counts them.
+int Utf16Units(const char* unit, int length, bool utf8);
 
 // What a label reports: a press of the left mouse button on it.
 class LabelEvents {
@@ -49,6 +56,31 @@ class TransLabel final : public BaseWindow<TransLabel> {
 
   // Keeps a copy of caption as caption and window text, then refreshes.
   void SetCaption(TextRef caption);
+
+  // The uncovered stretches of the text beneath, in caption places, for the next caption: set
+  // just before the caption of the same comparison (a caption set without them has none). An
+  // uncovered unit whose glyph leaves no ink is marked by a bar in the label's colour under its
+  // cells.
+  void SetStretches(Stretches stretches) { next_stretches_ = std::move(stretches); }
+  const Stretches& stretches() const { return stretches_; }
+
+  // The stretches that lie, wholly or in part, left and right of the part of the box in view.
+  struct Beyond {
+    int left;
+    int right;
+    friend bool operator==(const Beyond&, const Beyond&) = default;
+  };
+  Beyond StretchesBeyond() const;
+  // True when some stretch has a unit in view.
+  bool StretchInView() const;
+
+  // Between character indexes of the box beneath (as EM_SETSEL counts them) and caption places.
+  int CaptionPlaceOfCharacter(int character) const;
+  int CharacterOfCaptionPlace(int place) const;
+
+  // Whether the label's font draws the unit without a single pixel of ink (a space, an
+  // ideographic space, a no-break space, a control character the font has nothing for).
+  bool LeavesNoInk(const char* unit, int length) const;
 
   // The refresh after a change. The label composes the box's pixels kept from its last paint
   // with the new caption and puts the result on the screen in one copy: the box is neither
@@ -96,8 +128,19 @@ class TransLabel final : public BaseWindow<TransLabel> {
   LRESULT OnLeftButtonDown(WPARAM wparam, LPARAM lparam);
 
   void PaintLayout(HDC dc, const Layout& layout) const;
+  // The bars under the uncovered units in view that leave no ink (label_marks.cpp).
+  void MarkUnitsWithoutInk(HDC dc, const Layout& layout, int offset_x, int offset_y) const;
+  // The caption places [start, end) that the box shows.
+  Slice SliceInView() const;
   void DrawCaption(HDC dc, const Layout& layout, int offset_x, int offset_y) const;
 
+  // The text of the box beneath, and whether the box counts its characters in bytes.
+  struct BoxText {
+    Text text;
+    int read;
+    bool in_bytes;
+  };
+  BoxText ReadBeneath() const;
   // The cells before character `characters` of the box beneath.
   int CellsBeforeCharacter(int characters) const;
 
@@ -137,6 +180,10 @@ class TransLabel final : public BaseWindow<TransLabel> {
   int backdrop_first_visible_ = -1;
   COLORREF colour_;
   Text caption_;
+  Stretches stretches_;
+  Stretches next_stretches_;
+  // Whether a unit of bytes leaves no ink in font_, as measured once.
+  mutable std::map<std::string, bool> no_ink_;
 };
 
 }  // namespace dorvane::app

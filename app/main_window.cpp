@@ -25,6 +25,11 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       return DefWindowProcA(hwnd(), message, wparam, lparam);
     case WM_GETMINMAXINFO:
       return OnGetMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(lparam));
+    case WM_PAINT: {
+      const LRESULT result = DefWindowProcA(hwnd(), message, wparam, lparam);
+      UpdateMarkers(true);
+      return result;
+    }
     case WM_NCDESTROY:
       return OnNcDestroy(wparam, lparam);
     default:
@@ -72,6 +77,8 @@ void MainWindow::OnEditBoxPainted(HWND box, HRGN region) {
     TransLabel* label = TransLabel::FromHandle(pane.label);
     if (label != nullptr && label->beneath() == box) label->DrawOverBeneath(region);
   }
+  // A box that scrolled shows other stretches: the markers follow.
+  UpdateMarkers(false);
 }
 
 LRESULT MainWindow::OnControlColourEdit(HDC dc, HWND edit) {
@@ -103,6 +110,7 @@ LRESULT MainWindow::OnDpiChanged(WPARAM wparam, const RECT& suggested) {
                place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
   PlaceControls();
   RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+  UpdateMarkers(true);
   return 0;
 }
 

@@ -17,6 +17,7 @@
 #include "app/gdi.h"
 #include "app/label_window.h"
 #include "app/window_description.h"
+#include "core/byte_buffer.h"
 #include "core/text.h"
 #include "diff/compare.h"
 #include "diff/unit_scheme.h"
@@ -131,6 +132,26 @@ class MainWindow final : public BaseWindow<MainWindow>,
   void HideLabels();
   void OnEditChanged();
 
+  // Finding the differences (differences.cpp).
+  // The label of a side gets the uncovered stretches of its text, then its overlay.
+  void ShowComparison(Side side, TextRef text, const ByteBuffer& covered);
+  // A box with stretches of which none is in view: the caret goes before its first one.
+  void BringFirstStretchIntoView(Side side);
+  // F8 (forward) and Shift+F8 in a box while the labels show: the caret to the start of the
+  // next or previous stretch, around the ends. False where there is nothing to do.
+  bool MoveToStretch(HWND box, bool forward);
+  struct MarginRects {
+    RECT left;
+    RECT right;
+  };
+  MarginRects MarginsOf(Side side) const;
+  // The markers beside each box as its label's stretches beyond the view are now; drawn again
+  // where they changed, or all with repaint.
+  void UpdateMarkers(bool repaint);
+  // A margin with its marker: pointing -1 left, 1 right; none for a count of 0.
+  void DrawMarker(HDC dc, const RECT& margin, int pointing, int count,
+                  const TransLabel* label) const;
+
   // Keys and focus (focus.cpp).
   void MoveFocus(bool forward);
   void ClickDefaultButton();
@@ -164,8 +185,9 @@ class MainWindow final : public BaseWindow<MainWindow>,
 
   // One side of the comparison: an edit box with the label over it.
   struct Pane {
-    HWND box = nullptr;    // double-click: empties it; Compare reads it
-    HWND label = nullptr;  // press: hides both labels, focus to the box
+    HWND box = nullptr;                // double-click: empties it; Compare reads it
+    HWND label = nullptr;              // press: hides both labels, focus to the box
+    TransLabel::Beyond markers{0, 0};  // as drawn in the margins beside the box
   };
   Pane& PaneOf(Side side) { return panes_[static_cast<std::size_t>(side)]; }
   const Pane& PaneOf(Side side) const { return panes_[static_cast<std::size_t>(side)]; }

@@ -135,17 +135,11 @@ class FitTest : public WindowTest, public ::testing::WithParamInterface<WorkArea
     }
   }
 
-  // Compare, and each box's colour stands on the glyphs it had before.
+  // Compare, and each box's colour stands on its glyphs (Compare may have scrolled a narrow box
+  // to its first difference).
   void ExpectColourOverTheCharacters() {
-    const RECT area1 = ScreenRect(edit1());
-    const RECT area2 = ScreenRect(edit2());
-    const Pixels before1 = CaptureScreen(area1);
-    const Pixels before2 = CaptureScreen(area2);
     Compare();
-    EXPECT_GT(CheckInkOnGlyphs(before1, CaptureScreen(area1), IsRedInk), 0);
-    EXPECT_GT(CheckInkOnGlyphs(before2, CaptureScreen(area2), IsAzureInk), 0);
-    SendMessageA(label1(), WM_LBUTTONDOWN, 0, 0);
-    PumpMessages();
+    ExpectColourOnTheGlyphsShown();
   }
 };
 

@@ -67,6 +67,9 @@ HDC WINAPI CountedCreateCompatibleDC(HDC dc) {
 HDC WINAPI CountedGetDC(HWND window) {
   return Made<&CountedGetDC>(window);
 }
+HDC WINAPI CountedGetDCEx(HWND window, HRGN clip, DWORD flags) {
+  return Made<&CountedGetDCEx>(window, clip, flags);
+}
 HDC WINAPI CountedBeginPaint(HWND window, PAINTSTRUCT* paint) {
   return Made<&CountedBeginPaint>(window, paint);
 }
@@ -152,6 +155,7 @@ bool StartCounting() {
   Reroute<&CountedCreateFontIndirectA>("CreateFontIndirectA");
   Reroute<&CountedCreateCompatibleDC>("CreateCompatibleDC");
   Reroute<&CountedGetDC>("GetDC");
+  Reroute<&CountedGetDCEx>("GetDCEx");
   Reroute<&CountedBeginPaint>("BeginPaint");
   Reroute<&CountedLoadImageA>("LoadImageA");
   Reroute<&CountedCreateIconFromResourceEx>("CreateIconFromResourceEx");

@@ -41,17 +41,7 @@ struct Pixels {
 
 // A DIB section of 32-bit pixels, top-down; bits gets its pixels.
 inline Bitmap MakeDibSection(HDC dc, int width, int height, void** bits) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  *bits = nullptr;
-  Bitmap bitmap(CreateDIBSection(dc, &info, DIB_RGB_COLORS, bits, nullptr, 0));
-  if (*bits == nullptr) bitmap.reset();
-  return bitmap;
+  return PixelBitmap(dc, width, height, bits);
 }
 
 inline Pixels CaptureScreen(const RECT& area) {
@@ -183,6 +173,19 @@ class WindowTest : public ::testing::Test {
     state[VK_SHIFT] = 0;
     state[VK_CONTROL] = 0;
     SetKeyboardState(state);
+  }
+
+  // The colour the boxes show now stands on their glyphs as they show them once the labels are
+  // hidden (by a press on the first label), scrolled as they are now.
+  void ExpectColourOnTheGlyphsShown() {
+    const RECT area1 = ScreenRect(edit1());
+    const RECT area2 = ScreenRect(edit2());
+    const Pixels shown1 = CaptureScreen(area1);
+    const Pixels shown2 = CaptureScreen(area2);
+    SendMessageA(label1(), WM_LBUTTONDOWN, 0, 0);
+    PumpMessages();
+    EXPECT_GT(CheckInkOnGlyphs(CaptureScreen(area1), shown1, IsRedInk), 0);
+    EXPECT_GT(CheckInkOnGlyphs(CaptureScreen(area2), shown2, IsAzureInk), 0);
   }
 
   MainWindow* main_ = nullptr;
