@@ -146,6 +146,42 @@ Pair Latin1LinesAsUtf8(std::size_t length) {
   return pair;
 }
 
+// Text whose clusters hold several code points: letters with combining marks (as decomposed
+// Vietnamese is written), consonant runs, spaces and now and then an emoji ZWJ family, a skin
+// tone, a flag or a keycap; lightly edited. The engine works on it coded a cluster a code point.
+Pair ClusterHeavy(std::size_t length) {
+  static const char* const kMarks[] = {"\xCC\x80",        "\xCC\x81", "\xCC\x83",
+                                       "\xCC\x89",        "\xCC\xA3", "\xCC\x82\xCC\x81",
+                                       "\xCC\x86\xCC\x80"};
+  static const char* const kEmoji[] = {
+      "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7",
+      "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD", "\xF0\x9F\x87\xAF\xF0\x9F\x87\xB5",
+      "\xE2\x9D\xA4\xEF\xB8\x8F", "1\xEF\xB8\x8F\xE2\x83\xA3"};
+  std::mt19937 random(41);
+  Pair pair;
+  while (pair.first.size() < length) {
+    const auto pick = random() % 10;
+    if (pick < 6) {
+      pair.first += Random(random, "aeiouy", 1);
+      pair.first += kMarks[random() % 7];
+    } else if (pick < 8) {
+      pair.first += Random(random, "bcdfghklmnpqrst", 1 + random() % 3);
+    } else if (pick < 9) {
+      pair.first += ' ';
+    } else {
+      pair.first += kEmoji[random() % 5];
+    }
+  }
+  pair.second = pair.first;
+  for (std::size_t i = 0; i < length / 1000; ++i) {
+    const std::size_t at = random() % length;
+    if (static_cast<unsigned char>(pair.second[at]) < 0x80 && pair.second[at] != ' ') {
+      pair.second[at] = '#';
+    }
+  }
+  return pair;
+}
+
 // The most storage one comparison holds at once, per input byte: every block the engine, the
 // overlays and the unit lists take comes from AllocateBlock. The caller's two texts are not
 // counted.
@@ -200,6 +236,9 @@ void BM_Utf8BrokenSequences1M(benchmark::State& s) {
 void BM_Utf8Latin1Lines1M(benchmark::State& s) {
   RunCompare(s, Latin1LinesAsUtf8(1 << 20), true, UnitScheme::Utf8());
 }
+void BM_Utf8ClusterHeavy1M(benchmark::State& s) {
+  RunCompare(s, ClusterHeavy(1 << 20), true, UnitScheme::Utf8());
+}
 // The same classes with the stated size as the pair's total rather than each text's.
 void BM_Urls10KInAll(benchmark::State& s) {
   RunCompare(s, NearIdenticalUrls(5000), true);
@@ -238,6 +277,7 @@ BENCHMARK(BM_HalfDoubleByte1M)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Utf8ChineseAscii1M)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Utf8BrokenSequences1M)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Utf8Latin1Lines1M)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Utf8ClusterHeavy1M)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Urls10KInAll)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Unrelated10KInAll)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RandomTenLetters1MInAll)->Unit(benchmark::kMillisecond);
@@ -271,6 +311,7 @@ const TableClass kTableClasses[] = {
     {"aaaa-vs-abab", &RepeatedAgainstAlternating, false},
     {"half-two-byte", &HalfDoubleByte, false},
     {"utf8-chinese-ascii", &MixedChineseAscii, true},
+    {"utf8-cluster-heavy", &ClusterHeavy, true},
 };
 
 const bool kTableRegistered = [] {

@@ -50,7 +50,10 @@ void PutUtf8(uint32_t code_point, char* out) {
 // in order (shorter UTF-8 forms first).
 class FreeCodePoints {
  public:
-  FreeCodePoints() : used_(kCodePoints / 64) { used_.Fill(0); }
+  explicit FreeCodePoints(std::uint64_t pair_bytes)
+      : used_(kCodePoints / 64), pair_bytes_(pair_bytes) {
+    used_.Fill(0);
+  }
 
   void Use(uint32_t code_point) { used_[code_point / 64] |= uint64_t{1} << (code_point % 64); }
 
@@ -61,12 +64,13 @@ class FreeCodePoints {
       if ((used_[candidate / 64] >> (candidate % 64) & 1) == 0) return candidate;
     }
     // More distinct clusters than free code points (see CodeClusters).
-    FatalReport(Failure::kOutOfMemory, std::uint64_t{kCodePoints} * kMaximumUnitBytes);
+    FatalReport(Failure::kPairTooLong, pair_bytes_);
   }
 
  private:
   BlockArray<uint64_t> used_;
-  uint32_t next_ = 1;  // U+0000 would end a text
+  std::uint64_t pair_bytes_;  // for the report
+  uint32_t next_ = 1;         // U+0000 would end a text
 };
 
 // The clusters that need a code point of their own, keyed by their bytes: open addressing with
@@ -195,7 +199,7 @@ Text CodeSide(const Side& side, ClusterTable& table, int64_t& total) {
   });
   total += length;
   if (total > kMaximumEnginePairBytes) {
-    FatalReport(Failure::kOutOfMemory, static_cast<std::uint64_t>(total));
+    FatalReport(Failure::kPairTooLong, static_cast<std::uint64_t>(total));
   }
   Text coded = BlankText(static_cast<int32_t>(length));
   char* out = coded.data();
@@ -217,7 +221,8 @@ Text CodeSide(const Side& side, ClusterTable& table, int64_t& total) {
 ClusterCodedPair CodeClusters(const char* first, int32_t first_length, const char* second,
                               int32_t second_length, const UnitScheme& scheme) {
   Side sides[2] = {{first, first_length, 0, {}}, {second, second_length, 1, {}}};
-  FreeCodePoints free;
+  FreeCodePoints free(static_cast<std::uint64_t>(first_length) +
+                      static_cast<std::uint64_t>(second_length));
   for (Side& side : sides) WalkClusters(side, scheme, free);
   ClusterTable table(first, second);
   // The second text first, so that the walk over the first meets every shared cluster knowing

@@ -28,12 +28,16 @@ struct ClusterCodedPair {
 };
 
 // The two texts coded as told above. The coded pair can be longer than the texts (a malformed
-// byte or a CR LF can take a code point of three or four bytes): a coded pair of more than
-// kMaximumEnginePairBytes ends the process with the report of exhausted memory, as a longer
-// pair does in the engine. Every distinct cluster that needs a code point of its own needs a
-// free one: U+0001 to U+10FFFF but the surrogates, less the code points of the texts' own
-// single-code-point clusters, over a million; a pair that shares more distinct clusters than
-// that (texts of some megabytes made for it) ends the same way.
+// byte or a CR LF can take a code point of two to four bytes, four times the malformed byte at
+// most; text as people write it codes shorter, its clusters of several code points taking one)
+// and a coded pair of more than kMaximumEnginePairBytes ends the process with the report of a
+// pair too long, as a longer pair of texts does. Every distinct cluster that needs a code point
+// of its own needs a free one: U+0001 to U+10FFFF but the surrogates, less the code points of
+// the texts' own single-code-point clusters, over a million; a pair that shares more distinct
+// clusters than that (texts of megabytes made for it) ends the same way. Storage besides the
+// coded pair: 4 bytes a byte of the texts for their cluster ends, 128 KiB for the code points in
+// use, and a table of 16-byte slots, at most four per distinct cluster that needs a code point,
+// all given back before the engine runs.
 ClusterCodedPair CodeClusters(const char* first, int32_t first_length, const char* second,
                               int32_t second_length, const UnitScheme& scheme);
 

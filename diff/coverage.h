@@ -1,6 +1,8 @@
 // Coverage: one flag per byte of a text, set where the byte lies inside the first occurrence of
-// a run of three or more units of the other text. Both engines produce it; the overlay is built
-// from it (diff/overlay.h).
+// a run of three or more units of the other text. In UTF-8 the units are extended grapheme
+// clusters, and a run stands at a place only where the text's clusters from there are the
+// run's. Both engines produce it; the overlay is built from it (diff/overlay.h). The flags of
+// all bytes of a unit are alike.
 #pragma once
 
 #include <cstdint>
@@ -37,12 +39,17 @@ inline constexpr int64_t kMaximumEnginePairBytes = std::numeric_limits<int32_t>:
 // alone or hold a broken UTF-8 sequence have their matches found by walks of their own first
 // (see coverage.cpp), which leave an LCP array in suffix order that the backward walk gives
 // back in the same way; the walks for broken sequences take stacks that can add up to 12 bytes
-// per unit start of such texts.
+// per unit start of such texts. UTF-8 texts whose clusters are not all single code points are
+// compared as a coded pair (diff/cluster_code.h): the storage above is then per byte of that
+// pair, which holds the same bytes or fewer for text as people write it, and the coded pair
+// itself is held as well.
 inline constexpr int32_t kEngineBytesPerInputByte = 12;
 
 // The fast engine: a suffix array over both texts, near-linear time and linear memory. The
 // texts hold at most kMaximumEnginePairBytes together; a longer pair ends the process with the
-// fatal report of a pair too long (Failure::kPairTooLong).
+// fatal report of a pair too long (Failure::kPairTooLong), and so does a UTF-8 pair whose coded
+// form is longer or holds more distinct clusters than there are code points (see
+// CodeClusters).
 Coverage ComputeCoverage(TextRef first, TextRef second, const UnitScheme& scheme);
 
 }  // namespace dorvane
