@@ -209,6 +209,7 @@ a byte order mark that differs|utf-8|\xef\xbb\xbfabc|abc|1|${red_reverse}<U+FEFF
 a lone combining mark|utf-8|\xcc\x81abc|abc|1|${red_reverse}<U+0301>${plain}abc\nabc\n
 e with an acute or a grave accent: whole clusters|utf-8|cafe\xcc\x81|cafe\xcc\x80|1|caf${red}e\xcc\x81${plain}\ncaf${azure}e\xcc\x80${plain}\n
 two ZWJ families: whole clusters|utf-8|abcd\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7|abcd\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa6|1|abcd${red}\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7${plain}\nabcd${azure}\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa6${plain}\n
+a heart with and without its variation selector|utf-8|abc\xe2\x9d\xa4\xef\xb8\x8f|abc\xe2\x9d\xa4|1|abc${red}\xe2\x9d\xa4\xef\xb8\x8f${plain}\nabc${azure}\xe2\x9d\xa4${plain}\n
 CR LF inside a text: one unit, one notation|utf-8|abc\r\ndef|abc\r\ndef|0|abc^M^Jdef\nabc^M^Jdef\n
 TABLE
 
@@ -240,6 +241,9 @@ a covered combining accent takes no column|e\xcc\x81e\xcc\x81e\xcc\x81x|e\xcc\x8
 a covered ZWJ family takes its emoji's columns|\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7abx|\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7aby|        x\n        y\n
 a differing zero-width space as notation|abc\xe2\x80\x8bdef|abcdef|   <U+200B>\n\n
 TABLE
+  on_terminal --no-color --context=2 $'abc\edefgh' $'abc\edXfgh' >"$tmp/out"
+  printf 'first @3:\n^[defg\n   e\nsecond @3:\n^[dXfg\n   X\n' >"$tmp/want"
+  cmp -s "$tmp/out" "$tmp/want" && ok || bad "terminal: context pieces: $(od -An -c "$tmp/out")"
   on_terminal --color=auto abcdef abcXef >"$tmp/out"
   grep -q $'\e\\[31m' "$tmp/out" && ok || bad "terminal: --color=auto colours"
   NO_COLOR=1 on_terminal abcdef abcXef >"$tmp/out"
