@@ -14,6 +14,8 @@
 #include "core/storage.h"
 #include "core/testing.h"
 #include "diff/compare.h"
+#include "diff/coverage.h"
+#include "diff/overlay.h"
 #include "diff/reference/reference.h"
 
 namespace dorvane {
@@ -185,24 +187,40 @@ Pair ClusterHeavy(std::size_t length) {
 // The most storage one comparison holds at once, per input byte: every block the engine, the
 // overlays and the unit lists take comes from AllocateBlock. The caller's two texts are not
 // counted.
-double PeakBytesPerInputByte(const Pair& pair, const UnitScheme& scheme) {
+// The comparison with runs of at least minimum_run units: what CompareOverlays does, with the
+// engine's minimum given.
+Overlays CompareWithMinimum(const Pair& pair, const UnitScheme& scheme, int32_t minimum_run) {
+  if (minimum_run == kMinimumRunUnits) {
+    return CompareOverlays(pair.first.c_str(), pair.second.c_str(), scheme);
+  }
+  Coverage coverage = ComputeCoverage(pair.first.c_str(), pair.second.c_str(), scheme, minimum_run);
+  Overlays overlays;
+  overlays.first = BuildOverlay(pair.first.c_str(), coverage.first, scheme);
+  coverage.first = ByteBuffer();
+  overlays.second = BuildOverlay(pair.second.c_str(), coverage.second, scheme);
+  return overlays;
+}
+
+double PeakBytesPerInputByte(const Pair& pair, const UnitScheme& scheme,
+                             int32_t minimum_run = kMinimumRunUnits) {
   ResetPeakBlockBytes();
   const std::int64_t before = LiveBlockBytes();
-  const Overlays overlays = CompareOverlays(pair.first.c_str(), pair.second.c_str(), scheme);
+  const Overlays overlays = CompareWithMinimum(pair, scheme, minimum_run);
   return static_cast<double>(PeakBlockBytes() - before) /
          static_cast<double>(pair.first.size() + pair.second.size());
 }
 
 void RunCompare(benchmark::State& state, const Pair& pair, bool measure_memory,
-                const UnitScheme& scheme = UnitScheme::ToolDoubleByte()) {
+                const UnitScheme& scheme = UnitScheme::ToolDoubleByte(),
+                int32_t minimum_run = kMinimumRunUnits) {
   for (auto _ : state) {
-    const Overlays overlays = CompareOverlays(pair.first.c_str(), pair.second.c_str(), scheme);
+    const Overlays overlays = CompareWithMinimum(pair, scheme, minimum_run);
     benchmark::DoNotOptimize(overlays.first.get());
   }
   const double input = static_cast<double>(pair.first.size() + pair.second.size());
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(input));
   if (measure_memory) {
-    state.counters["peak_bytes_per_input_byte"] = PeakBytesPerInputByte(pair, scheme);
+    state.counters["peak_bytes_per_input_byte"] = PeakBytesPerInputByte(pair, scheme, minimum_run);
   }
 }
 
@@ -289,7 +307,7 @@ void BM_StepByStepExtending400(benchmark::State& state) {
   for (auto _ : state) {
     const Overlays overlays =
         CompareTextsReference(pair.first.c_str(), pair.second.c_str(), UnitScheme::ToolDoubleByte(),
-                              RunBuilding::kExtending);
+                              kMinimumRunUnits, RunBuilding::kExtending);
     benchmark::DoNotOptimize(overlays.first.get());
   }
 }
@@ -297,7 +315,9 @@ void BM_StepByStepExtending400(benchmark::State& state) {
 BENCHMARK(BM_StepByStep400)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The per-class table of tools/run-bench: each class at 1 MiB and 4 MiB per text, time and peak
-// storage per input byte. Named Table/CLASS/SIZE, apart from the BM_ runs above.
+// storage per input byte, and at 1 MiB with runs of at least eight units beside the default
+// three (a longer minimum must cost no more). Named Table/CLASS/SIZE, apart from the BM_ runs
+// above.
 struct TableClass {
   const char* name;
   Pair (*make)(std::size_t length);
@@ -314,6 +334,9 @@ const TableClass kTableClasses[] = {
     {"utf8-cluster-heavy", &ClusterHeavy, true},
 };
 
+// The longer minimum run the table measures beside the default.
+constexpr int32_t kLongerMinimumRun = 8;
+
 const bool kTableRegistered = [] {
   for (const TableClass& c : kTableClasses) {
     for (const int mib : {1, 4}) {
@@ -323,6 +346,12 @@ const bool kTableRegistered = [] {
         RunCompare(state, pair, true, c.utf8 ? UnitScheme::Utf8() : UnitScheme::ToolDoubleByte());
       })->Unit(benchmark::kMillisecond);
     }
+    const std::string name = std::string("Table/") + c.name + "/1MiB-runs-of-8";
+    benchmark::RegisterBenchmark(name.c_str(), [&c](benchmark::State& state) {
+      const Pair pair = c.make(std::size_t{1} << 20);
+      RunCompare(state, pair, true, c.utf8 ? UnitScheme::Utf8() : UnitScheme::ToolDoubleByte(),
+                 kLongerMinimumRun);
+    })->Unit(benchmark::kMillisecond);
   }
   return true;
 }();

@@ -23,13 +23,24 @@ struct CandidateGroup {
 };
 
 // The two walks over suffix order and their stacks of groups.
+// kDefaultMinimum: runs of kMinimumRunUnits, whose figures the walks then compare with as
+// constants; they do so at every rank, and read from the object they cost the default minimum a
+// few percent.
+template <bool kDefaultMinimum>
 class BrokenSequenceWalks {
  public:
-  BrokenSequenceWalks(const TextPair& texts, const UnitScheme& scheme, const JoinedLayout& at,
-                      Cell* cells)
-      : texts_(texts), scheme_(scheme), at_(at), cells_(cells) {}
+  BrokenSequenceWalks(const TextPair& texts, const UnitScheme& scheme, const MinimumRun& minimum,
+                      const JoinedLayout& at, Cell* cells)
+      : texts_(texts),
+        scheme_(scheme),
+        minimum_units_(minimum.units()),
+        always_bytes_(minimum.always_bytes()),
+        at_(at),
+        cells_(cells) {}
 
-  void Run(const int32_t* sa, int32_t* lcp) {
+  // Out of line: inlined into MatchAcrossBrokenSequences, whose frame then holds the walks, the
+  // same instructions ran about 7% slower on the benchmark's broken UTF-8 texts.
+  [[gnu::noinline]] void Run(const int32_t* sa, int32_t* lcp) {
     const JoinedLayout& at = at_;
     const int32_t n = at.end + 1;
     Cell* const cells = cells_;
@@ -76,10 +87,10 @@ class BrokenSequenceWalks {
   }
 
   // The walk moves on to a rank whose LCP with the last is l: the unit start passed last
-  // (newest, or -1) and the groups of a longer LCP merge into one of l. Runs shorter than three
-  // bytes cover nothing, so below that the stack empties.
+  // (newest, or -1) and the groups of a longer LCP merge into one of l. A run of the minimum
+  // run's units has at least as many bytes, so below that the stack empties.
   void FallTo(ChunkedStack<CandidateGroup>& groups, int32_t& newest, int32_t l) const {
-    if (l < kMinimumRunUnits) {
+    if (l < MinimumUnits()) {
       while (!groups.Empty()) groups.Pop();
       newest = -1;
       return;
@@ -88,8 +99,17 @@ class BrokenSequenceWalks {
     CandidateGroup merged{0, l, 0};
     if (newest >= 0) {
       merged.member = newest;
-      for (int32_t below = 0; below < kMaximumUnitBytes; ++below) {
-        if ((cells_[newest + l - below] & kBoundaryBit) != 0) merged.near |= 1u << below;
+      // Not before the member's start, which LCPs shorter than kMaximumUnitBytes - 1 reach where
+      // runs of one or two units count.
+      const int32_t nearest = l < kMaximumUnitBytes - 1 ? l : kMaximumUnitBytes - 1;
+      if (nearest == kMaximumUnitBytes - 1) {
+        for (int32_t below = 0; below < kMaximumUnitBytes; ++below) {
+          if ((cells_[newest + l - below] & kBoundaryBit) != 0) merged.near |= 1u << below;
+        }
+      } else {
+        for (int32_t below = 0; below <= nearest; ++below) {
+          if ((cells_[newest + l - below] & kBoundaryBit) != 0) merged.near |= 1u << below;
+        }
       }
       newest = -1;
     }
@@ -121,7 +141,7 @@ class BrokenSequenceWalks {
   }
 
   // Raises M(g) to the best aligned length that the other text's groups give and that holds
-  // three units; g joins its own text's groups at the next rank (newest).
+  // the minimum run's units; g joins its own text's groups at the next rank (newest).
   void TakeBestCandidate(const JoinedLayout& at, int32_t g, int32_t r,
                          const ChunkedStack<CandidateGroup> (&groups)[2], int32_t (&newest)[2]) {
     const int side = at.Side(g, r);
@@ -136,8 +156,12 @@ class BrokenSequenceWalks {
       // Its near bits hold its last boundary: the members start units, and no unit is longer
       // than kMaximumUnitBytes.
       const int32_t t = group.common - std::countr_zero(group.near);
-      // A run too short for three units is at most 8 bytes, so few groups are passed here.
-      if (t > best && (t > kAlwaysThreeUnits || HoldsMinimumUnits(run, t, scheme_))) best = t;
+      // A run too short for the minimum is at most always_bytes() long, so few groups are passed
+      // here.
+      if (t > best && (t > AlwaysBytes() ||
+                       MinimumRun::HoldsUnits(run, t, scheme_, MinimumUnits(), AlwaysBytes()))) {
+        best = t;
+      }
     }
     cells_[g] = (cell & kBoundaryBit) | static_cast<Cell>(best);
     newest[side] = g;
@@ -145,6 +169,15 @@ class BrokenSequenceWalks {
 
   const TextPair& texts_;
   const UnitScheme& scheme_;
+  int32_t MinimumUnits() const { return kDefaultMinimum ? kMinimumRunUnits : minimum_units_; }
+  // The walks run on UTF-8 texts alone, whose longest unit is kMaximumUnitBytes.
+  int32_t AlwaysBytes() const {
+    return kDefaultMinimum ? (kMinimumRunUnits - 1) * kMaximumUnitBytes : always_bytes_;
+  }
+
+  // Its figures as values of their own: the walks read them at every rank.
+  const int32_t minimum_units_;
+  const int32_t always_bytes_;
   const JoinedLayout& at_;
   Cell* const cells_;
 };
@@ -152,9 +185,13 @@ class BrokenSequenceWalks {
 }  // namespace
 
 void MatchAcrossBrokenSequences(const TextPair& texts, const UnitScheme& scheme,
-                                const JoinedLayout& at, const int32_t* sa, int32_t* lcp,
-                                Cell* cells) {
-  BrokenSequenceWalks(texts, scheme, at, cells).Run(sa, lcp);
+                                const MinimumRun& minimum, const JoinedLayout& at,
+                                const int32_t* sa, int32_t* lcp, Cell* cells) {
+  if (minimum.units() == kMinimumRunUnits) {
+    BrokenSequenceWalks<true>(texts, scheme, minimum, at, cells).Run(sa, lcp);
+  } else {
+    BrokenSequenceWalks<false>(texts, scheme, minimum, at, cells).Run(sa, lcp);
+  }
 }
 
 }  // namespace dorvane

@@ -20,15 +20,15 @@ namespace dorvane {
 // group keeps what the boundaries of its members can still give (see CandidateGroup),
 // so merging groups where the LCP falls costs the same whatever their size. The LCPs grow
 // towards the top, and a group's aligned length is at most kMaximumUnitBytes - 1 short of its
-// LCP: the search from the top stops within four groups once a length holds three units, which
-// every length above (kMinimumRunUnits - 1) * kMaximumUnitBytes bytes does. Linear time. A
+// LCP: the search from the top stops within four groups once a length holds the minimum run's
+// units, which every length above its always_bytes() does. Linear time. A
 // group that has every boundary of the group beneath it takes its place (PushGroup), so the
 // stacks stay short where units repeat; at most they take 12 bytes per unit start.
 // This path runs only for texts with broken sequences.
 // Puts the LCP array into suffix order (lcp) and M(p) into the cell of each p; sa is the suffix
 // array of the joined string of the two whole texts that at describes.
 void MatchAcrossBrokenSequences(const TextPair& texts, const UnitScheme& scheme,
-                                const JoinedLayout& at, const int32_t* sa, int32_t* lcp,
-                                Cell* cells);
+                                const MinimumRun& minimum, const JoinedLayout& at,
+                                const int32_t* sa, int32_t* lcp, Cell* cells);
 
 }  // namespace dorvane

@@ -1,4 +1,5 @@
-// The fast comparison engine.
+// The fast comparison engine. A run holds at least N units, the minimum run (MinimumRun): three
+// unless a comparison asks for another.
 //
 // Both texts go into one string  A 1 B 0  (each byte value as 2, 3, ... in its order, so the
 // separator 1 and the end 0 are the smallest) and one suffix array with LCP array is built over it.
@@ -6,7 +7,7 @@
 // For a unit start p of one text let
 //   M(p) = the longest byte length t of a run of the other text that stands at p: a stretch
 //          [q, q + t) of the other text from a unit start q to a unit boundary, of at least
-//          three units, whose bytes are those at p, and
+//          N units, whose bytes are those at p, and
 //   L(p) = the longest common prefix of the suffix at p with any suffix at an earlier unit start
 //          of the same text.
 // A run of the other text first occurs at p exactly when it is a prefix at p that is longer
@@ -15,10 +16,10 @@
 //
 // The units of a run, taken in its own text, are the units of its bytes taken alone (the run
 // ends at a boundary of its text, and no unit of a scheme looks past the bytes it is made of
-// or past a boundary where the bytes stop), so "at least three units" is a property of the
-// bytes at p and t alone. Through one suffix q of the other text the candidate lengths are the
+// or past a boundary where the bytes stop), so "at least N units" is a property of the bytes at
+// p and t alone. Through one suffix q of the other text the candidate lengths are the
 // boundaries q + t of the other text with t up to the LCP of p and q, and the unit count grows
-// with them: q gives its largest one when that has three units, and nothing otherwise.
+// with them: q gives its largest one when that has N units, and nothing otherwise.
 //
 // M(p) comes from the nearest unit-start suffixes of the other text on each side in suffix
 // order: the LCP with them is the largest, and where the units are decided by the bytes
@@ -28,7 +29,7 @@
 // suffixes end there with a complete unit, so one of them can tie with a longer-aligned
 // neighbour; a stack of the other text's suffixes that are whole prefixes of the current one
 // finds the longest such (and, since a UTF-8 run cut short by the end can hold more units than
-// a longer one, the longest of them that holds three units). Inside a UTF-8 text, a sequence
+// a longer one, the longest of them that holds N units). Inside a UTF-8 text, a sequence
 // broken by a byte that cannot continue it makes its lead and continuation bytes units of their
 // own, so a boundary there depends on bytes after the common prefix, and a farther suffix can
 // give the longer run; for such texts M(p) comes from walks that keep every other-text unit
@@ -39,11 +40,13 @@
 // walked backwards. Where the nearest other-text suffixes give M(p), the same walk finds it,
 // reading the LCPs from the permuted LCP array as it goes.
 //
-// Before any of this a filter on windows of three bytes (FindStretches, window_filter.h) finds what
-// can take part at all: when the texts share no window nothing is covered, and where every byte is
-// a unit the long stretches of a text that no shared window covers stay out of the joined string,
-// which then holds the stretches that do, each followed by a separator 1 (the last by the end 0). A
-// common prefix ends at a separator, and the separators and the end sort first.
+// Before any of this, for N of three or more, a filter on windows of three bytes (FindStretches,
+// window_filter.h) finds what can take part at all: when the texts share no window nothing is
+// covered, and where every byte is a unit the long stretches of a text that no shared window
+// covers stay out of the joined string, which then holds the stretches that do, each followed by a
+// separator 1 (the last by the end 0). A common prefix ends at a separator, and the separators and
+// the end sort first. Shorter runs need not span a window: for N of one or two the texts go in
+// whole.
 //
 // Where lead bytes occur and the units are decided by their bytes, the joined string holds one
 // symbol per unit instead of one per byte (MapUnits, symbol_map.h), and all the above counts units.
@@ -128,8 +131,9 @@ struct JoinedString {
 // The walks over the joined string's suffix array: M(p), L(p) and the flags.
 class Engine {
  public:
-  Engine(const TextPair& texts, const UnitScheme& scheme, JoinedString joined)
-      : scheme_(scheme), texts_(texts), joined_(std::move(joined)) {}
+  Engine(const TextPair& texts, const UnitScheme& scheme, const MinimumRun& minimum,
+         JoinedString joined)
+      : scheme_(scheme), minimum_(minimum), texts_(texts), joined_(std::move(joined)) {}
 
   Coverage Run() {
     BuildIndex();
@@ -137,7 +141,7 @@ class Engine {
       // M(p) needs more than the nearest other-text unit starts: it is found whole first.
       lcp_ = BlockArray<int32_t>(static_cast<std::size_t>(joined_.plan.length));
       if (joined_.broken) {
-        MatchAcrossBrokenSequences(texts_, scheme_, MakeLayout(), sa_.data(), lcp_.data(),
+        MatchAcrossBrokenSequences(texts_, scheme_, minimum_, MakeLayout(), sa_.data(), lcp_.data(),
                                    cells_.data());
       } else {
         MatchForward();
@@ -164,7 +168,8 @@ class Engine {
       const ChunkedStack<Stretch>& stretches = joined_.plan.stretches[side];
       for (int32_t k = 0; k < stretches.Size(); ++k) {
         const Stretch stretch = stretches.At(k);
-        Sweep(text + stretch.start, stretch.length, cells, units, flags.Data() + stretch.start);
+        Sweep(text + stretch.start, stretch.length, cells, units, minimum_,
+              flags.Data() + stretch.start);
         cells += stretch.length + 1;  // and the separator after it
       }
     }
@@ -175,14 +180,15 @@ class Engine {
   // Whether the joined string holds a symbol a unit (MapUnits).
   bool HoldsUnits() const { return joined_.units.length > 0; }
 
-  // Flags the bytes of the units in the union of the stretches [p, p + M(p)) of at least three
-  // units, where p and M(p) count units.
+  // Flags the bytes of the units in the union of the stretches [p, p + M(p)) of at least the
+  // minimum run's units, where p and M(p) count units.
   void SweepUnits(const TextBytes& text, const Cell* match, unsigned char* out) const {
+    const int32_t minimum = minimum_.units();
     int32_t reach = 0;
     int32_t number = 0;
     ForEachUnit(text.bytes, text.length, scheme_, [&](int32_t i, int32_t unit, uint32_t) {
       const auto m = static_cast<int32_t>(match[number] & kValueMask);
-      const int32_t end = m >= kMinimumRunUnits ? number + m : 0;
+      const int32_t end = m >= minimum ? number + m : 0;
       reach = end > reach ? end : reach;
       const unsigned char flag = number < reach ? 1 : 0;
       // The first and the last byte without a branch on the length: one of them for a unit of
@@ -266,18 +272,18 @@ class Engine {
 
   // Out of line: the hot walks only call it where a text ends in a lead byte alone.
   [[gnu::noinline]] bool RunHoldsMinimumUnits(int32_t g, int32_t t) const {
-    return HoldsMinimumUnits(BytesAt(texts_, g), t, scheme_);
+    return minimum_.HeldBy(BytesAt(texts_, g), t, scheme_);
   }
 
   // The longest of the aligned length and the lengths on the whole-suffix stack that holds at
-  // least three units at g, or 0. Lengths above (kMinimumRunUnits - 1) * kMaximumUnitBytes
-  // always do, so at most that many entries are tried.
+  // least the minimum run's units at g, or 0. Lengths above its always_bytes() always do, so at
+  // most that many entries are tried.
   [[gnu::noinline]] int32_t BestWithWhole(int32_t g, int32_t aligned,
                                           const ChunkedStack<int32_t>& whole) const {
     const char* run = BytesAt(texts_, g);
-    int32_t best = aligned > 0 && HoldsMinimumUnits(run, aligned, scheme_) ? aligned : 0;
+    int32_t best = aligned > 0 && minimum_.HeldBy(run, aligned, scheme_) ? aligned : 0;
     for (int32_t k = whole.Size() - 1; k >= 0 && whole.At(k) > best; --k) {
-      if (HoldsMinimumUnits(run, whole.At(k), scheme_)) return whole.At(k);
+      if (minimum_.HeldBy(run, whole.At(k), scheme_)) return whole.At(k);
     }
     return best;
   }
@@ -336,9 +342,9 @@ class Engine {
   }
 
   // Raises M(p) in the cell of p (g) to aligned, its match with the nearest other-text unit start
-  // after it in suffix order, where that is longer and holds three units. Only where a text ends
-  // in a lone lead byte: a whole-suffix length kept by the forward walk can be shorter than the
-  // aligned length and yet be the longer one that holds three units.
+  // after it in suffix order, where that is longer and holds the minimum run's units. Only where a
+  // text ends in a lone lead byte: a whole-suffix length kept by the forward walk can be shorter
+  // than the aligned length and yet be the longer one that holds them.
   void KeepLongerMatch(Cell* cell, int32_t g, int32_t aligned) const {
     const auto before = static_cast<int32_t>(*cell & kValueMask);
     if (aligned > before && RunHoldsMinimumUnits(g, aligned)) {
@@ -357,12 +363,13 @@ class Engine {
   // start that has just arrived: the nearest one before them in suffix order. The top entry has
   // LCP l with q, and the walk raises it itself; going down, the LCP with q falls to each
   // entry's LCP with the one beneath. `count` entries beneath the top are to be raised. A match
-  // shorter than three covers nothing, and the entries further down have shorter ones.
+  // shorter than the minimum run covers nothing, and the entries further down have shorter ones.
   void RaiseBeneathTop(const ChunkedStack<Pending>& entries, int32_t count, int32_t q, int32_t l) {
     const JoinedLayout at = MakeLayout();
     Cell* const cells = cells_.data();
     l = std::min(l, entries.Top().below);
-    for (int32_t depth = 1; depth <= count && l >= kMinimumRunUnits; ++depth) {
+    const int32_t minimum = minimum_.units();
+    for (int32_t depth = 1; depth <= count && l >= minimum; ++depth) {
       const Pending entry = entries.Below(depth);
       cells[entry.position] = Raised(cells[entry.position], at.Aligned(q, l));
       if (l > entry.below) l = entry.below;
@@ -431,6 +438,7 @@ class Engine {
     int32_t gap[2] = {kInfinite, kInfinite};
     int32_t last[2] = {-1, -1};
     const JoinedLayout at = MakeLayout();
+    const int32_t minimum = minimum_.units();
     const int32_t* const sa = sa_.data();
     const int32_t* const lcp = lcp_.data();
     Cell* const cells = cells_.data();
@@ -462,7 +470,7 @@ class Engine {
           // When the last to arrive was of the other text, it is the top of its stack, held.
           // Without a branch on that, which follows no pattern: a match of 0 raises nothing.
           held = Raised(held, at.Aligned(g, fresh[other] > 0 ? l : 0));
-          if (fresh[other] > 1 && l >= kMinimumRunUnits) {
+          if (fresh[other] > 1 && l >= minimum) {
             RaiseBeneathTop(stack[other], fresh[other] - 1, g, l);
           }
           *held_at = held;  // before the pops below read it
@@ -490,29 +498,32 @@ class Engine {
     pop_while_after(1, -1, 0);
   }
 
-  // Flags the union of the stretches [p, p + M(p)) that hold at least three units.
+  // Flags the union of the stretches [p, p + M(p)) that hold at least the minimum run's units.
   static void Sweep(const char* text, int32_t length, const Cell* match, const UnitScheme& scheme,
-                    unsigned char* out) {
+                    const MinimumRun& minimum_run, unsigned char* out) {
     int32_t reach = 0;
     if (!scheme.HasMultiByteUnits()) {
-      // Every byte a unit: three bytes are three units. Without branches, since which positions
-      // start a run follows no pattern.
+      // Every byte a unit: N bytes are N units. Without branches, since which positions start a
+      // run follows no pattern.
+      const int32_t minimum = minimum_run.units();
       for (int32_t i = 0; i < length; ++i) {
         const auto m = static_cast<int32_t>(match[i] & kValueMask);
-        const int32_t end = m >= kMinimumRunUnits ? i + m : 0;
+        const int32_t end = m >= minimum ? i + m : 0;
         reach = end > reach ? end : reach;
         out[i] = i < reach ? 1 : 0;
       }
       return;
     }
+    const MinimumRun minimum = minimum_run;  // in registers: the stores to out may alias it
     for (int32_t i = 0; i < length; ++i) {
       const auto m = static_cast<int32_t>(match[i] & kValueMask);
-      if (m > 0 && i + m > reach && HoldsMinimumUnits(text + i, m, scheme)) reach = i + m;
+      if (m > 0 && i + m > reach && minimum.HeldBy(text + i, m, scheme)) reach = i + m;
       out[i] = i < reach ? 1 : 0;
     }
   }
 
   const UnitScheme& scheme_;
+  const MinimumRun minimum_;
   const TextPair texts_;
   JoinedString joined_;
   BlockArray<int32_t> sa_;   // the suffix array
@@ -521,11 +532,11 @@ class Engine {
 };
 
 // The phases before the index: the symbols, the filter, the units.
-Coverage Cover(const TextPair& texts, const UnitScheme& scheme) {
+Coverage Cover(const TextPair& texts, const UnitScheme& scheme, const MinimumRun& minimum) {
   if (texts[0].length == 0 || texts[1].length == 0) return Uncovered(texts);
   const ByteSymbols symbols = MapSymbols(texts, scheme);
-  JoinedPlan plan = FindStretches(texts, symbols);
-  if (!plan.shares_window) return Uncovered(texts);  // no window of three bytes in common
+  JoinedPlan plan = FindStretches(texts, symbols, minimum.units());
+  if (!plan.shares_window) return Uncovered(texts);  // no window in common: no run
   // A broken sequence needs a lead byte.
   const bool broken =
       symbols.lead_bytes && (HasBrokenSequenceInside(texts[0].bytes, texts[0].length, scheme) ||
@@ -538,12 +549,13 @@ Coverage Cover(const TextPair& texts, const UnitScheme& scheme) {
   }
   JoinedString joined{std::move(plan), std::move(units), symbols,
                       symbols.lead_bytes && !holds_units, broken};
-  return Engine(texts, scheme, std::move(joined)).Run();
+  return Engine(texts, scheme, minimum, std::move(joined)).Run();
 }
 
 }  // namespace
 
-Coverage ComputeCoverage(TextRef first, TextRef second, const UnitScheme& scheme) {
+Coverage ComputeCoverage(TextRef first, TextRef second, const UnitScheme& scheme,
+                         int32_t minimum_run) {
   const int32_t first_length = ByteLength(first);
   const int32_t second_length = ByteLength(second);
   // The joined length first_length + second_length + 2 must fit in an int32_t.
@@ -551,6 +563,7 @@ Coverage ComputeCoverage(TextRef first, TextRef second, const UnitScheme& scheme
     FatalReport(Failure::kPairTooLong, static_cast<std::uint64_t>(first_length) +
                                            static_cast<std::uint64_t>(second_length));
   }
+  const MinimumRun minimum(minimum_run, scheme);
   const char* first_bytes = first.c_str();
   const char* second_bytes = second.c_str();
   if (scheme.kind() == UnitSchemeKind::kUtf8 &&
@@ -561,7 +574,7 @@ Coverage ComputeCoverage(TextRef first, TextRef second, const UnitScheme& scheme
         CodeClusters(first_bytes, first_length, second_bytes, second_length, scheme);
     const Coverage of_coded = Cover(TextPair{{{coded.first.c_str(), ByteLength(coded.first)},
                                               {coded.second.c_str(), ByteLength(coded.second)}}},
-                                    scheme);
+                                    scheme, minimum);
     Coverage coverage;
     coverage.first =
         UncodeClusterFlags(first_bytes, first_length, coded.first, of_coded.first, scheme);
@@ -569,7 +582,8 @@ Coverage ComputeCoverage(TextRef first, TextRef second, const UnitScheme& scheme
         UncodeClusterFlags(second_bytes, second_length, coded.second, of_coded.second, scheme);
     return coverage;
   }
-  return Cover(TextPair{{{first_bytes, first_length}, {second_bytes, second_length}}}, scheme);
+  return Cover(TextPair{{{first_bytes, first_length}, {second_bytes, second_length}}}, scheme,
+               minimum);
 }
 
 }  // namespace dorvane

@@ -1,8 +1,8 @@
 // Coverage: one flag per byte of a text, set where the byte lies inside the first occurrence of
-// a run of three or more units of the other text. In UTF-8 the units are extended grapheme
-// clusters, and a run stands at a place only where the text's clusters from there are the
-// run's. Both engines produce it; the overlay is built from it (diff/overlay.h). The flags of
-// all bytes of a unit are alike.
+// a run of the minimum run's units or more (three unless a comparison asks for another) of the
+// other text. In UTF-8 the units are extended grapheme clusters, and a run stands at a place only
+// where the text's clusters from there are the run's. Both engines produce it; the overlay is
+// built from it (diff/overlay.h). The flags of all bytes of a unit are alike.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +14,7 @@
 
 namespace dorvane {
 
-// Runs shorter than this many units cover nothing.
+// Runs shorter than this many units cover nothing, unless a comparison asks for another minimum.
 inline constexpr int32_t kMinimumRunUnits = 3;
 
 // Flag bytes, 1 for covered and 0 for not, one per byte of each text; no buffer for an empty
@@ -45,11 +45,13 @@ inline constexpr int64_t kMaximumEnginePairBytes = std::numeric_limits<int32_t>:
 // itself is held as well.
 inline constexpr int32_t kEngineBytesPerInputByte = 12;
 
-// The fast engine: a suffix array over both texts, near-linear time and linear memory. The
-// texts hold at most kMaximumEnginePairBytes together; a longer pair ends the process with the
-// fatal report of a pair too long (Failure::kPairTooLong), and so does a UTF-8 pair whose coded
-// form is longer or holds more distinct clusters than there are code points (see
+// The fast engine: a suffix array over both texts, near-linear time and linear memory. Runs of
+// fewer than minimum_run units cover nothing (below 1 it counts as 1: every run holds a unit).
+// The texts hold at most kMaximumEnginePairBytes together; a longer pair ends the process with
+// the fatal report of a pair too long (Failure::kPairTooLong), and so does a UTF-8 pair whose
+// coded form is longer or holds more distinct clusters than there are code points (see
 // CodeClusters).
-Coverage ComputeCoverage(TextRef first, TextRef second, const UnitScheme& scheme);
+Coverage ComputeCoverage(TextRef first, TextRef second, const UnitScheme& scheme,
+                         int32_t minimum_run = kMinimumRunUnits);
 
 }  // namespace dorvane

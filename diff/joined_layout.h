@@ -11,22 +11,49 @@
 
 namespace dorvane {
 
-// Any run of more bytes than this holds kMinimumRunUnits units in every scheme.
-inline constexpr int32_t kAlwaysThreeUnits = (kMinimumRunUnits - 1) * kMaximumUnitBytes;
+// The minimum run of one comparison: the fewest units a run holds to cover anything.
+class MinimumRun {
+ public:
+  // Below 1 counts as 1: every run holds a unit.
+  MinimumRun(int32_t minimum_run, const UnitScheme& scheme)
+      : units_(minimum_run > 1 ? minimum_run : 1), always_bytes_(AlwaysBytes(units_, scheme)) {}
 
-// True when the t bytes at run, parsed alone, make at least kMinimumRunUnits units: the unit
-// count of a run of those bytes in its own text.
-inline bool HoldsMinimumUnits(const char* run, int32_t t, const UnitScheme& scheme) {
-  if (t < kMinimumRunUnits) return false;
-  // Beyond two units of the scheme's longest length a third unit has begun.
-  const int32_t longest = scheme.kind() == UnitSchemeKind::kUtf8 ? kMaximumUnitBytes : 2;
-  if (!scheme.HasMultiByteUnits() || t > (kMinimumRunUnits - 1) * longest) return true;
-  int32_t units = 0;
-  for (int32_t i = 0; i < t; i += scheme.UnitLength(run, i, t)) {
-    if (++units >= kMinimumRunUnits) return true;
+  int32_t units() const { return units_; }
+  // Every run of more bytes than this holds units() units in the scheme.
+  int32_t always_bytes() const { return always_bytes_; }
+
+  // True when the t bytes at run, parsed alone, make at least units() units: the unit count of
+  // a run of those bytes in its own text.
+  bool HeldBy(const char* run, int32_t t, const UnitScheme& scheme) const {
+    return HoldsUnits(run, t, scheme, units_, always_bytes_);
   }
-  return false;
-}
+  // The same for a minimum of `minimum` units whose always_bytes() is always_bytes, for callers
+  // that hold the two as constants.
+  static bool HoldsUnits(const char* run, int32_t t, const UnitScheme& scheme, int32_t minimum,
+                         int32_t always_bytes) {
+    if (t < minimum) return false;
+    if (!scheme.HasMultiByteUnits() || t > always_bytes) return true;
+    int32_t units = 0;
+    for (int32_t i = 0; i < t; i += scheme.UnitLength(run, i, t)) {
+      if (++units >= minimum) return true;
+    }
+    return false;
+  }
+
+ private:
+  // Beyond units - 1 units of the scheme's longest length another unit has begun. Capped: no
+  // run is longer than INT32_MAX bytes.
+  static int32_t AlwaysBytes(int32_t units, const UnitScheme& scheme) {
+    const int64_t longest = !scheme.HasMultiByteUnits()              ? 1
+                            : scheme.kind() == UnitSchemeKind::kUtf8 ? kMaximumUnitBytes
+                                                                     : 2;
+    const int64_t bytes = (int64_t{units} - 1) * longest;
+    return bytes < INT32_MAX ? static_cast<int32_t>(bytes) : INT32_MAX;
+  }
+
+  int32_t units_;
+  int32_t always_bytes_;
+};
 
 // One cell per position of the joined string, in text order. It first holds the permuted LCP
 // array, then from the walk that reaches its rank on M(p) (0 where p starts no unit); its top

@@ -116,13 +116,13 @@ JoinedPlan JoinedPlan::Whole(int32_t first, int32_t second) {
   return plan;
 }
 
-JoinedPlan FindStretches(const TextPair& texts, const ByteSymbols& symbols) {
+JoinedPlan FindStretches(const TextPair& texts, const ByteSymbols& symbols, int32_t minimum_units) {
   JoinedPlan plan{{ChunkedStack<Stretch>(texts[0].length), ChunkedStack<Stretch>(texts[1].length)}};
   const WindowCode code(symbols);
   // Two sets of 2^(3 * bits) bits: the filter runs where they take at most the texts' own
   // bytes, and its passes over the texts find them in the caches.
   const int64_t pair_bytes = static_cast<int64_t>(texts[0].length) + texts[1].length;
-  if ((int64_t{1} << (3 * code.bits)) <= 8 * pair_bytes) {
+  if (minimum_units >= kWindowBytes && (int64_t{1} << (3 * code.bits)) <= 8 * pair_bytes) {
     const WindowSet in_second(code, texts[1]);
     if (symbols.lead_bytes) {
       bool common = false;

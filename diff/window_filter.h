@@ -28,14 +28,19 @@ struct JoinedPlan {
   static JoinedPlan Whole(int32_t first, int32_t second);
 };
 
-// The stretches of both texts that go into the joined string. A run of three or more units has
-// three or more bytes, and each of its bytes but the last two starts a window of three bytes
-// that stands in the other text as well: the q-gram lemma (Jokinen and Ukkonen, 1991). A byte
+// The windows' length in bytes.
+inline constexpr int32_t kWindowBytes = 3;
+
+// The stretches of both texts that go into the joined string, for runs of at least
+// minimum_units units. A run of three or more units has three or more bytes, and each of its
+// bytes but the last two starts a window of three bytes that stands in the other text as well:
+// the q-gram lemma (Jokinen and Ukkonen, 1991). Shorter runs can lie within no window, so for a
+// minimum below three the texts go in whole. A byte
 // that no such window covers lies in no run and is no unit start where a run stands, so it
 // decides nothing; and a run of either text, an earlier occurrence of it included, lies within
 // the windows it is made of. Only where every byte is a unit can a text be cut at any byte:
 // there the stretches of bytes that some common window covers go in, and a stretch between them
 // of at least kShortestCut bytes stays out. With lead bytes the texts go in whole.
-JoinedPlan FindStretches(const TextPair& texts, const ByteSymbols& symbols);
+JoinedPlan FindStretches(const TextPair& texts, const ByteSymbols& symbols, int32_t minimum_units);
 
 }  // namespace dorvane

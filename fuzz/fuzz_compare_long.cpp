@@ -1,6 +1,7 @@
 // Fuzz target for long texts (up to a few thousand bytes), where the step-by-step procedure is
 // far too slow: the fast engine against an independent check that finds the first occurrence of
-// every run through a table of common prefixes, in every unit scheme.
+// every run through a table of common prefixes, in every unit scheme and with several minimum
+// runs.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -62,10 +63,11 @@ Symbols ReadSymbols(const std::string& text, const UnitScheme& scheme,
 
 // The coverage of own by the runs of other. lcp[p][q] is the common prefix of own at p and
 // other at q. For each unit start q of other, the runs from q are its boundaries q + t with
-// three units or more; the run of length t first occurs at the first unit start p of own with
+// `minimum` units or more; the run of length t first occurs at the first unit start p of own with
 // lcp >= t. Walking p upwards with the longest prefix claimed by earlier places, the runs
 // longer than that and up to the longest one fitting at p first occur at p.
-std::vector<uint8_t> Covered(const Symbols& own_symbols, const Symbols& other_symbols) {
+std::vector<uint8_t> Covered(const Symbols& own_symbols, const Symbols& other_symbols,
+                             int32_t minimum) {
   const std::vector<uint32_t>& own = own_symbols.symbols;
   const std::vector<uint32_t>& other = other_symbols.symbols;
   const size_t n = own.size();
@@ -94,7 +96,7 @@ std::vector<uint8_t> Covered(const Symbols& own_symbols, const Symbols& other_sy
       if (l <= claimed) continue;
       size_t t = l;
       while (boundary[q + t] == 0) --t;
-      if (t > claimed && units_before[q + t] - units_before[q] >= 3) {
+      if (t > claimed && units_before[q + t] - units_before[q] >= minimum) {
         const size_t from = own_symbols.byte_at[p];
         std::memset(covered.data() + from, 1, own_symbols.byte_at[p + t] - from);
       }
@@ -111,12 +113,13 @@ void CheckSide(const dorvane::ByteBuffer& got, const std::vector<uint8_t>& want)
 
 }  // namespace
 
-// The input is a byte that picks the scheme, then the first text and, after a NUL byte, a piece
-// that the second text holds spliced into a copy of the first (so that the two share long runs
-// and differ in places). Further NUL bytes are dropped.
+// The input is a byte that picks the scheme and the minimum run, then the first text and, after a
+// NUL byte, a piece that the second text holds spliced into a copy of the first (so that the two
+// share long runs and differ in places). Further NUL bytes are dropped.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const UnitScheme scheme = dorvane::fuzzing::SchemeFromByte(data[0]);
+  const int32_t minimum_run = dorvane::fuzzing::MinimumRunFromByte(data[0]);
   std::string parts[2];
   int which = 0;
   for (size_t i = 1; i < size; ++i) {
@@ -133,11 +136,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string second = first.substr(0, at) + parts[1];
   if (at + cut < first.size()) second += first.substr(at + cut);
   if (first.size() > kLongest || second.size() > kLongest) return 0;
-  const dorvane::Coverage fast = dorvane::ComputeCoverage(first.c_str(), second.c_str(), scheme);
+  const dorvane::Coverage fast =
+      dorvane::ComputeCoverage(first.c_str(), second.c_str(), scheme, minimum_run);
   std::map<std::string, uint32_t> clusters;
   const Symbols first_symbols = ReadSymbols(first, scheme, clusters);
   const Symbols second_symbols = ReadSymbols(second, scheme, clusters);
-  CheckSide(fast.first, Covered(first_symbols, second_symbols));
-  CheckSide(fast.second, Covered(second_symbols, first_symbols));
+  CheckSide(fast.first, Covered(first_symbols, second_symbols, minimum_run));
+  CheckSide(fast.second, Covered(second_symbols, first_symbols, minimum_run));
   return 0;
 }

@@ -77,4 +77,12 @@ inline std::string ShapeText(uint8_t scheme_byte, const std::string& bytes) {
   return text;
 }
 
+// The minimum run the fuzz targets compare with, from the byte that picks the scheme (its
+// sevenths): the default of three, the shortest ones, where the filter on windows stands aside,
+// and longer ones.
+inline int32_t MinimumRunFromByte(uint8_t byte) {
+  constexpr int32_t kRuns[] = {3, 1, 2, 4, 6, 10, 5, 8};
+  return kRuns[(byte / kSchemeChoices) % (sizeof kRuns / sizeof kRuns[0])];
+}
+
 }  // namespace dorvane::fuzzing

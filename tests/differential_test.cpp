@@ -19,7 +19,7 @@ namespace dorvane {
 namespace {
 
 using testing::Show;
-using Engine = Coverage (*)(TextRef, TextRef, const UnitScheme&);
+using Engine = Coverage (*)(TextRef, TextRef, const UnitScheme&, int32_t minimum_run);
 
 const UnitScheme kTool = UnitScheme::ToolDoubleByte();
 
@@ -117,9 +117,10 @@ std::string Flags(const ByteBuffer& flags, int32_t length) {
   return out;
 }
 
-// Runs `cases` random pairs through both engines and returns a description of the first pair on
-// which they disagree, or "" when they never do.
-std::string FindMismatch(Engine engine, Engine reference, const TextClass& c, unsigned seed) {
+// Runs `cases` random pairs through both engines, with runs of at least `minimum` units, and
+// returns a description of the first pair on which they disagree, or "" when they never do.
+std::string FindMismatch(Engine engine, Engine reference, const TextClass& c, unsigned seed,
+                         int32_t minimum = kMinimumRunUnits) {
   std::mt19937 random(seed);
   std::uniform_int_distribution<int> length(c.min_length, c.max_length);
   const std::vector<std::string> pieces = Pieces(c.alphabet);
@@ -132,8 +133,8 @@ std::string FindMismatch(Engine engine, Engine reference, const TextClass& c, un
     const std::string second = WithEnding(
         random, endings,
         c.related ? Edited(random, pieces, first) : RandomText(random, pieces, length(random)));
-    const Coverage got = engine(first.c_str(), second.c_str(), scheme);
-    const Coverage want = reference(first.c_str(), second.c_str(), scheme);
+    const Coverage got = engine(first.c_str(), second.c_str(), scheme, minimum);
+    const Coverage want = reference(first.c_str(), second.c_str(), scheme, minimum);
     const int32_t l1 = static_cast<int32_t>(first.size());
     const int32_t l2 = static_cast<int32_t>(second.size());
     const std::string got1 = Flags(got.first, l1), want1 = Flags(want.first, l1);
@@ -207,11 +208,12 @@ const TextClass kClasses[] = {
     {"RelatedSingleByte1252", "ab\xE9\xE8\xFB", 20, 100, 1000, true, &Latin1252},
 };
 
-Coverage ReferenceExtending(TextRef first, TextRef second, const UnitScheme& scheme) {
-  return ReferenceCoverage(first, second, scheme, RunBuilding::kExtending);
+Coverage ReferenceExtending(TextRef first, TextRef second, const UnitScheme& scheme,
+                            int32_t minimum) {
+  return ReferenceCoverage(first, second, scheme, minimum, RunBuilding::kExtending);
 }
-Coverage ReferenceAfresh(TextRef first, TextRef second, const UnitScheme& scheme) {
-  return ReferenceCoverage(first, second, scheme, RunBuilding::kAfresh);
+Coverage ReferenceAfresh(TextRef first, TextRef second, const UnitScheme& scheme, int32_t minimum) {
+  return ReferenceCoverage(first, second, scheme, minimum, RunBuilding::kAfresh);
 }
 
 // The class by its name: the test's name and its listing stay the same from build to build.
@@ -248,11 +250,47 @@ INSTANTIATE_TEST_SUITE_P(Classes, DifferentialTest, ::testing::ValuesIn(kClasses
                            return std::string(param_info.param.name);
                          });
 
+// Other minimum runs: the shortest, where the engine takes no window filter; four, six and ten,
+// past what two or three units of any scheme can hold in few bytes. Every class, each with a
+// twentieth of its pairs.
+class MinimumRunTest : public ::testing::TestWithParam<int32_t> {};
+
+TEST_P(MinimumRunTest, FastEngineMatchesTheProcedureInEveryClass) {
+  const int32_t minimum = GetParam();
+  for (TextClass c : kClasses) {
+    c.cases = std::max(c.cases / 20, 20);
+    unsigned seed = 2166136261u ^ static_cast<unsigned>(minimum);
+    for (const char* p = c.name; *p != '\0'; ++p)
+      seed = (seed ^ static_cast<unsigned char>(*p)) * 16777619u;
+    EXPECT_EQ(FindMismatch(&ComputeCoverage, &ReferenceExtending, c, seed, minimum), "")
+        << c.name << ", runs of " << minimum;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, MinimumRunTest, ::testing::Values(1, 2, 3, 4, 6, 10),
+                         [](const ::testing::TestParamInfo<int32_t>& param_info) {
+                           return "Of" + std::to_string(param_info.param);
+                         });
+
+// Below 1 a minimum counts as 1 in both engines: every run holds a unit.
+TEST(MinimumRunTest, BelowOneCountsAsOne) {
+  const TextClass probe = {"letters", "abc", 0, 10, 300, false};
+  for (const int32_t minimum : {0, -1, -2147483647 - 1}) {
+    EXPECT_EQ(FindMismatch(&ComputeCoverage, &ReferenceExtending, probe, 5, minimum), "")
+        << minimum;
+    const Coverage one = ComputeCoverage("abc", "cab", kTool, 1);
+    const Coverage below = ComputeCoverage("abc", "cab", kTool, minimum);
+    EXPECT_EQ(Flags(below.first, 3), Flags(one.first, 3)) << minimum;
+    EXPECT_EQ(Flags(below.first, 3), "###") << minimum;
+  }
+}
+
 // Where every byte is a unit, M(p) and L(p) by dynamic programming over all pairs of places:
 // common[i][j] is the length of the common prefix of x at i and y at j. Quadratic, and short
 // enough to hold against the engine on texts that use most byte values, which the step-by-step
 // procedure is too slow for.
-std::vector<uint8_t> CoveredByBytes(const std::string& text, const std::string& other) {
+std::vector<uint8_t> CoveredByBytes(const std::string& text, const std::string& other,
+                                    int32_t minimum = kMinimumRunUnits) {
   const std::size_t n = text.size();
   auto longest_common = [&](const std::string& y, bool earlier_only) {
     const std::size_t m = y.size();
@@ -270,11 +308,29 @@ std::vector<uint8_t> CoveredByBytes(const std::string& text, const std::string& 
   const std::vector<int32_t> previous = longest_common(text, true);
   std::vector<uint8_t> covered(n, 0);
   for (std::size_t p = 0; p < n; ++p) {
-    if (match[p] >= kMinimumRunUnits && match[p] > previous[p]) {
+    if (match[p] >= minimum && match[p] > previous[p]) {
       std::fill_n(covered.begin() + static_cast<std::ptrdiff_t>(p), match[p], 1);
     }
   }
   return covered;
+}
+
+// The engine's coverage of a pair against the quadratic check's, as one description of where they
+// differ, or "" where they agree.
+std::string QuadraticMismatch(const std::string& first, const std::string& second,
+                              const Coverage& got, int32_t minimum) {
+  auto show = [](const std::vector<uint8_t>& flags) {
+    std::string out;
+    for (uint8_t flag : flags) out += flag != 0 ? '#' : '.';
+    return out;
+  };
+  const std::string got1 = Flags(got.first, static_cast<int32_t>(first.size()));
+  const std::string got2 = Flags(got.second, static_cast<int32_t>(second.size()));
+  const std::string want1 = show(CoveredByBytes(first, second, minimum));
+  const std::string want2 = show(CoveredByBytes(second, first, minimum));
+  if (got1 == want1 && got2 == want2) return "";
+  return first + " / " + second + "\n  got  " + got1 + " / " + got2 + "\n  want " + want1 + " / " +
+         want2;
 }
 
 TEST(DifferentialTest, TextsOfMostByteValuesMatchAQuadraticCheck) {
@@ -306,16 +362,21 @@ TEST(DifferentialTest, TextsOfMostByteValuesMatchAQuadraticCheck) {
   }
 }
 
+// length random letters out of letters.
+std::string RandomStretch(std::mt19937& random, const char* letters, int length) {
+  std::string out;
+  const std::size_t count = std::strlen(letters);
+  for (int i = 0; i < length; ++i) out += letters[random() % count];
+  return out;
+}
+
 TEST(DifferentialTest, TextsWithStretchesOfTheirOwnMatchAQuadraticCheck) {
   // Shared stretches (random over "abc", or copied from the other text) between stretches of
   // letters the other text never uses, of 1 to 40 bytes: the engine leaves the long ones out of
   // its index and keeps the short ones.
   std::mt19937 random(29);
   auto stretch = [&](const char* letters, int length) {
-    std::string out;
-    const std::size_t count = std::strlen(letters);
-    for (int i = 0; i < length; ++i) out += letters[random() % count];
-    return out;
+    return RandomStretch(random, letters, length);
   };
   auto text = [&](const char* own, const std::string& other) {
     std::string out;
@@ -339,23 +400,49 @@ TEST(DifferentialTest, TextsWithStretchesOfTheirOwnMatchAQuadraticCheck) {
     const std::string second = text("5678", first);
     for (const UnitScheme& scheme : {Latin1252(), Tool()}) {
       const Coverage got = ComputeCoverage(first.c_str(), second.c_str(), scheme);
-      auto show = [](const std::vector<uint8_t>& flags) {
-        std::string out;
-        for (uint8_t flag : flags) out += flag != 0 ? '#' : '.';
-        return out;
-      };
-      ASSERT_EQ(Flags(got.first, static_cast<int32_t>(first.size())),
-                show(CoveredByBytes(first, second)))
-          << "round " << round << ": " << first << " / " << second;
-      ASSERT_EQ(Flags(got.second, static_cast<int32_t>(second.size())),
-                show(CoveredByBytes(second, first)))
-          << "round " << round << ": " << first << " / " << second;
+      ASSERT_EQ(QuadraticMismatch(first, second, got, kMinimumRunUnits), "") << "round " << round;
+    }
+  }
+}
+
+// The same with other minimum runs: where every byte is a unit the long stretches a text does
+// not share stay out of the index for runs of three or more, and the texts go in whole for
+// shorter ones.
+TEST(DifferentialTest, StretchesOfTheirOwnMatchAQuadraticCheckForEachMinimum) {
+  std::mt19937 random(31);
+  auto stretch = [&](const char* letters, int length) {
+    return RandomStretch(random, letters, length);
+  };
+  auto text = [&](const char* own, const std::string& other) {
+    std::string out;
+    while (out.size() < 250) {
+      if (random() % 2 == 0 && !other.empty()) {
+        out += other.substr(random() % other.size(), 1 + random() % 30);
+      } else {
+        out += stretch(random() % 2 == 0 ? "abc" : own, 1 + static_cast<int>(random() % 30));
+      }
+    }
+    return out;
+  };
+  for (int round = 0; round < 30; ++round) {
+    const std::string first = text("WXYZ", "");
+    const std::string second = text("5678", first);
+    for (const int32_t minimum : {1, 2, 3, 4, 6, 10}) {
+      const Coverage got = ComputeCoverage(first.c_str(), second.c_str(), Latin1252(), minimum);
+      ASSERT_EQ(QuadraticMismatch(first, second, got, minimum), "")
+          << "round " << round << ", runs of " << minimum;
     }
   }
 }
 
 // A straightforward engine over byte offsets, into which one fault at a time can be seeded.
-enum class Fault { kNone, kMatchAtTrailBytes, kLongestRunOnly, kLoneLeadIsOwnCharacter };
+enum class Fault {
+  kNone,
+  kMatchAtTrailBytes,
+  kLongestRunOnly,
+  kLoneLeadIsOwnCharacter,
+  kMinimumOfThreeAlways,
+};
 
 std::vector<int32_t> UnitStarts(const std::string& text) {
   std::vector<int32_t> starts;
@@ -391,11 +478,12 @@ int32_t Find(const std::string& haystack, const std::string& needle, Fault fault
 }
 
 void CoverWithRuns(const std::string& text, const std::string& other, ByteBuffer& covered,
-                   Fault fault) {
+                   int32_t minimum, Fault fault) {
   const std::vector<int32_t> starts = UnitStarts(text);
   const int32_t units = static_cast<int32_t>(starts.size()) - 1;
+  if (fault == Fault::kMinimumOfThreeAlways) minimum = kMinimumRunUnits;
   for (int32_t k = 0; k < units; ++k) {
-    for (int32_t j = units - k; j >= kMinimumRunUnits; --j) {
+    for (int32_t j = units - k; j >= minimum; --j) {
       const std::string run = text.substr(static_cast<std::size_t>(starts[k]),
                                           static_cast<std::size_t>(starts[k + j] - starts[k]));
       const int32_t d = Find(other, run, fault);
@@ -407,15 +495,15 @@ void CoverWithRuns(const std::string& text, const std::string& other, ByteBuffer
 }
 
 template <Fault fault>
-Coverage Straightforward(TextRef first, TextRef second, const UnitScheme&) {
+Coverage Straightforward(TextRef first, TextRef second, const UnitScheme&, int32_t minimum) {
   const std::string a = first.c_str();
   const std::string b = second.c_str();
   Coverage coverage{ByteBuffer::New(static_cast<int32_t>(a.size())),
                     ByteBuffer::New(static_cast<int32_t>(b.size()))};
   if (!a.empty()) std::memset(coverage.first.Data(), 0, a.size());
   if (!b.empty()) std::memset(coverage.second.Data(), 0, b.size());
-  CoverWithRuns(a, b, coverage.second, fault);
-  CoverWithRuns(b, a, coverage.first, fault);
+  CoverWithRuns(a, b, coverage.second, minimum, fault);
+  CoverWithRuns(b, a, coverage.first, minimum, fault);
   return coverage;
 }
 
@@ -434,6 +522,18 @@ TEST(SeededFaultTest, EachFaultIsCaught) {
   };
   for (const Case& c : cases) {
     EXPECT_NE(FindMismatch(c.engine, &ReferenceExtending, probe, 7), "") << c.name;
+  }
+  // An engine that keeps runs of three whatever the minimum agrees at three and is caught at
+  // every other minimum.
+  EXPECT_EQ(FindMismatch(&Straightforward<Fault::kNone>, &ReferenceExtending, probe, 7, 2), "");
+  EXPECT_EQ(FindMismatch(&Straightforward<Fault::kMinimumOfThreeAlways>, &ReferenceExtending, probe,
+                         7, kMinimumRunUnits),
+            "");
+  for (const int32_t minimum : {1, 2, 4, 6}) {
+    EXPECT_NE(FindMismatch(&Straightforward<Fault::kMinimumOfThreeAlways>, &ReferenceExtending,
+                           probe, 7, minimum),
+              "")
+        << "runs of " << minimum;
   }
 }
 

@@ -30,13 +30,14 @@ void MarkRun(const Text& run, TextRef haystack, Text& mask, ByteBuffer& covered,
   std::memset(covered.Data() + (d - 1), 1, static_cast<std::size_t>(ByteLength(run)));
 }
 
-// Every run of kMinimumRunUnits or more units of `units` is searched in haystack. Since a run
-// is only ever found where the haystack holds its very bytes, the order of the writes does not
-// matter, and both ways of building the runs give the same mask.
+// Every run of `minimum` or more units of `units` is searched in haystack. Since a run is only
+// ever found where the haystack holds its very bytes, the order of the writes does not matter,
+// and both ways of building the runs give the same mask.
 void MarkRuns(const TextArray& units, int32_t count, TextRef haystack, Text& mask,
-              ByteBuffer& covered, const UnitScheme& scheme, RunBuilding building) {
+              ByteBuffer& covered, const UnitScheme& scheme, int32_t minimum,
+              RunBuilding building) {
   if (building == RunBuilding::kAfresh) {
-    for (int32_t j = kMinimumRunUnits; j <= count; ++j) {
+    for (int32_t j = minimum; j <= count; ++j) {
       for (int32_t k = 1; k <= count - j + 1; ++k) {
         Text run;
         for (int32_t u = k; u < k + j; ++u) run = JoinTexts(run, units.At(u));
@@ -45,11 +46,11 @@ void MarkRuns(const TextArray& units, int32_t count, TextRef haystack, Text& mas
     }
     return;
   }
-  for (int32_t k = 1; k <= count - kMinimumRunUnits + 1; ++k) {
+  for (int32_t k = 1; k <= count - minimum + 1; ++k) {
     Text run;
     for (int32_t u = k; u <= count; ++u) {
       run = JoinTexts(run, units.At(u));
-      if (u - k + 1 >= kMinimumRunUnits) MarkRun(run, haystack, mask, covered, scheme);
+      if (u - k + 1 >= minimum) MarkRun(run, haystack, mask, covered, scheme);
     }
   }
 }
@@ -64,7 +65,11 @@ struct Marked {
   Coverage coverage;
 };
 
-Marked MarkBoth(TextRef first, TextRef second, const UnitScheme& scheme, RunBuilding building) {
+// Runs of fewer than minimum_run units cover nothing; below 1 it counts as 1, as every run holds
+// a unit.
+Marked MarkBoth(TextRef first, TextRef second, const UnitScheme& scheme, int32_t minimum_run,
+                RunBuilding building) {
+  const int32_t minimum = minimum_run > 1 ? minimum_run : 1;
   Marked m;
   m.n1 = UnitsForComparison(first, m.units1, scheme);
   m.n2 = UnitsForComparison(second, m.units2, scheme);
@@ -79,8 +84,8 @@ Marked MarkBoth(TextRef first, TextRef second, const UnitScheme& scheme, RunBuil
     std::memset(m.coverage.second.Data(), 0, static_cast<std::size_t>(ByteLength(second)));
   }
   // The runs of each text are searched in the other input text, never in a mask.
-  MarkRuns(m.units1, m.n1, second, m.mask2, m.coverage.second, scheme, building);
-  MarkRuns(m.units2, m.n2, first, m.mask1, m.coverage.first, scheme, building);
+  MarkRuns(m.units1, m.n1, second, m.mask2, m.coverage.second, scheme, minimum, building);
+  MarkRuns(m.units2, m.n2, first, m.mask1, m.coverage.first, scheme, minimum, building);
   m.mask1 = HeadBytes(m.mask1, ByteLength(first));
   m.mask2 = HeadBytes(m.mask2, ByteLength(second));
   return m;
@@ -192,13 +197,13 @@ int32_t UnitsForComparison(TextRef text, TextArray& units, const UnitScheme& sch
 }
 
 Coverage ReferenceCoverage(TextRef first, TextRef second, const UnitScheme& scheme,
-                           RunBuilding building) {
-  return std::move(MarkBoth(first, second, scheme, building).coverage);
+                           int32_t minimum_run, RunBuilding building) {
+  return std::move(MarkBoth(first, second, scheme, minimum_run, building).coverage);
 }
 
 Overlays CompareTextsReference(TextRef first, TextRef second, const UnitScheme& scheme,
-                               RunBuilding building) {
-  const Marked m = MarkBoth(first, second, scheme, building);
+                               int32_t minimum_run, RunBuilding building) {
+  const Marked m = MarkBoth(first, second, scheme, minimum_run, building);
   Overlays overlays;
   overlays.first = LiteralOverlay(first, m.mask1, m.units1, m.n1, scheme);
   overlays.second = LiteralOverlay(second, m.mask2, m.units2, m.n2, scheme);

@@ -41,14 +41,17 @@ int32_t UnitsForComparison(TextRef text, TextArray& units, const UnitScheme& sch
 // random tests use it.
 enum class RunBuilding { kAfresh, kExtending };
 
-// Coverage by the step-by-step procedure.
+// Coverage by the step-by-step procedure, with runs of at least minimum_run units (below 1 it
+// counts as 1).
 Coverage ReferenceCoverage(TextRef first, TextRef second, const UnitScheme& scheme,
+                           int32_t minimum_run = kMinimumRunUnits,
                            RunBuilding building = RunBuilding::kExtending);
 
 // The whole step-by-step comparison including its own overlay step (mark bytes collected by
 // unit number, each unit written at its number less one). It places units right only in texts
 // of single-byte units without TAB or 0x14; tests hold the overlay builder to it there.
 Overlays CompareTextsReference(TextRef first, TextRef second, const UnitScheme& scheme,
+                               int32_t minimum_run = kMinimumRunUnits,
                                RunBuilding building = RunBuilding::kAfresh);
 
 }  // namespace dorvane
