@@ -133,7 +133,7 @@ Status Compare(const Options& options, char** argv) {
   Comparison comparison;
   comparison.texts = ReadTexts(options, argv, scheme);
   const TextPair& texts = comparison.texts;
-  comparison.coverage = ComputeCoverage(texts.first, texts.second, scheme);
+  comparison.coverage = ComputeCoverage(texts.first, texts.second, scheme, options.min_run);
   const Coverage& coverage = comparison.coverage;
   bool differ = false;
   if (options.format == Format::kJson) {

@@ -19,6 +19,8 @@ import unicodedata
 BIN = sys.argv[1]
 SEED = int(sys.argv[2]) if len(sys.argv) > 2 else 20261213
 PAIRS_PER_ENCODING = 40
+# The minimum runs the pairs are compared with, one drawn for each pair.
+MIN_RUNS = [1, 2, 3, 4, 6, 10]
 
 failures = []
 checks = 0
@@ -148,7 +150,9 @@ def check_pair(encoding, first, second, rng, name, tmp):
     for path, text in zip(tmp, texts):
         with open(path, "wb") as f:
             f.write(text)
-    base = ["--no-color", "--encoding", encoding, "--files", tmp[0], tmp[1]]
+    min_run = rng.choice(MIN_RUNS)
+    name += f", --min-run={min_run}"
+    base = ["--no-color", f"--min-run={min_run}", "--encoding", encoding, "--files", tmp[0], tmp[1]]
     code, out, err = run(base)
     lines = out.split(b"\n")
     if code not in (0, 1) or len(lines) != 3:
@@ -168,7 +172,8 @@ def check_pair(encoding, first, second, rng, name, tmp):
         check(False, name + ": json", f"{error}: {out!r} {err!r}")
         return
     check(out.count(b"\n") == 1 and out.endswith(b"\n"), name + ": one line", repr(out))
-    check(data["encoding"] == encoding and data["min_run"] == 3, name + ": json head", repr(data))
+    check(data["encoding"] == encoding and data["min_run"] == min_run, name + ": json head",
+          repr(data))
     for side, units, f in zip(("first", "second"), (first, second), flags):
         want = {"bytes": sum(len(u) for u in units), "units": len(units),
                 "differences": stretches(units, f)}
@@ -182,7 +187,7 @@ def check_pair(encoding, first, second, rng, name, tmp):
     check(out == want, f"{name}: --context={context}", f"got {out!r}, want {want!r}")
 
 
-def check_long_pair(tmp):
+def check_long_pair(tmp, name, replacement, min_run):
     """Four edits in a 2 MB pair: --context=20 names each edit's piece and stays small."""
     rng = random.Random(SEED)
     alphabet = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
@@ -190,20 +195,22 @@ def check_long_pair(tmp):
     edits = sorted(rng.sample(range(1000, len(first) - 1000), 4))
     second = list(first)
     for at in edits:
-        second[at] = "#"  # a character the first text lacks: no run can cover it
+        second[at] = replacement(first[at])
     second = "".join(second)
     for path, text in zip(tmp, (first, second)):
         with open(path, "w") as f:
             f.write(text)
-    code, out, err = run(["--no-color", "--context=20", "--files", tmp[0], tmp[1]])
-    check(code == 1, "long pair: exit status", f"{code} {err!r}")
-    check(len(out) < 4096, "long pair: output under 4 KB", f"{len(out)} bytes")
+    code, out, err = run(["--no-color", f"--min-run={min_run}", "--context=20", "--files", tmp[0],
+                          tmp[1]])
+    check(code == 1, f"{name}: exit status", f"{code} {err!r}")
+    check(len(out) < 4096, f"{name}: output under 4 KB", f"{len(out)} bytes")
     for at in edits:
         header = f"second @{at - 20}:\n".encode()
-        check(header in out, f"long pair: the edit at {at}", repr(out[:600]))
+        check(header in out, f"{name}: the edit at {at}", repr(out[:600]))
         piece = out.split(header, 1)[-1].split(b"\n")
-        check(piece[0] == second[at - 20:at + 21].encode() and piece[1] == b" " * 20 + b"#",
-              f"long pair: the piece of the edit at {at}", repr(piece[:2]))
+        check(piece[0] == second[at - 20:at + 21].encode() and
+              piece[1] == b" " * 20 + second[at].encode(),
+              f"{name}: the piece of the edit at {at}", repr(piece[:2]))
 
 
 def main():
@@ -215,7 +222,12 @@ def main():
             for k in range(PAIRS_PER_ENCODING):
                 first, second = random_pair(rng, alphabet)
                 check_pair(encoding, first, second, rng, f"{encoding} pair {k}", tmp)
-        check_long_pair(tmp)
+        # A character the first text lacks: no run can cover it, whatever the minimum.
+        check_long_pair(tmp, "long pair, edits to '#'", lambda c: "#", 3)
+        # An alphanumeric edit: runs of three around it recur by chance in 2 MB, runs of eight
+        # do not, so at 8 each edit shows.
+        check_long_pair(tmp, "long pair, alphanumeric edits at --min-run=8",
+                        lambda c: "a" if c != "a" else "b", 8)
     print(f"{checks - len(failures)} passed, {len(failures)} failed")
     return 1 if failures else 0
 

@@ -57,7 +57,7 @@ version=$(d --version) && [[ $version =~ ^dorvane-diff\ [0-9]+\.[0-9]+\.[0-9]+$ 
   bad "version: $version"
 d --help >"$tmp/out" 2>&1
 for word in '^usage: dorvane-diff' --encoding --files --color --version cp949 'line end' 2147483645 \
-  --format --context --samples --quiet '--color[=WHEN]' 'standard input' \
+  --format --context --samples --quiet '--color[=WHEN]' 'standard input' --min-run \
   'Exit status'; do
   grep -q -- "$word" "$tmp/out" && ok || bad "--help does not tell '$word'"
 done
@@ -91,6 +91,11 @@ different texts, quiet|1|--quiet abcdef abcXef
 two empty texts|0|'' ''
 an empty and a full text|1|abc ''
 texts shorter than a run|1|ab ab
+texts as long as a run of two|0|--min-run=2 ab ab
+a run of one covers every shared character|0|--min-run=1 abc cba
+--min-run of 0|2|--min-run=0 a b
+--min-run not a number|2|--min-run=three a b
+--min-run without a value|2|a b --min-run
 a text inside the other|1|abcdef abcdefg
 same files|0|--files "$same" "$same"
 different files, quiet|1|-q --files "$same" "$other"
@@ -291,6 +296,19 @@ gbk|\xd6\xd0abc|abc|${red}\xd6\xd0${plain}abc\nabc\n
 utf-8|x\xe4\xb8\xadabc|abc|${red}x\xe4\xb8\xad${plain}abc\nabc\n
 cp932|\x81\x41\xb1BC|A\xb1BC|${red}\x81\x41${plain}\xb1BC\n${azure}A${plain}\xb1BC\n
 TABLE
+
+# --min-run: the shortest run that covers goes to the engine. name | N | first | second | output
+while IFS='|' read -r name n first second want; do
+  check "--min-run: $name" "$want" 1 --no-color --min-run "$n" "$first" "$second"
+done <<'TABLE'
+runs of three cover|3|abcdefgh|abcdXfgh|    e\n    X\n
+runs of four leave the last three|4|abcdefgh|abcdXfgh|    efgh\n    Xfgh\n
+runs of five cover nothing here|5|abcdefgh|abcdXfgh|abcdefgh\nabcdXfgh\n
+a run of one: each shared character|1|abcdefgh|hgfXdcba|    e\n   X\n
+TABLE
+check "--min-run in the JSON" \
+  '{"encoding":"utf-8","min_run":5,"first":{"bytes":3,"units":3,"differences":[{"byte":0,"bytes":3,"unit":0,"units":3}]},"second":{"bytes":3,"units":3,"differences":[{"byte":0,"bytes":3,"unit":0,"units":3}]}}\n' \
+  1 --format=json --encoding utf-8 --min-run=5 abc abc
 
 check "--encoding=NAME, any case" '   d\n   X\n' 1 --no-color --encoding=UTF-8 abcd abcX
 check "unknown encoding" '' 2 --encoding ebcdic a b
