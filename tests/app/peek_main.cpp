@@ -7,7 +7,13 @@
 //   focus N                 the box that has the keyboard focus (0: neither)
 //   box N LEFT TOP RIGHT BOTTOM                 the text area on the screen
 //   sel N START END                             the selection of box N (the caret when equal)
-//   char N AT_BYTE X0 X1 UNCOVERED                 one character of box N on the screen
+//   char N AT_BYTE X0 X1 UNCOVERED BLANK           one character of box N on the screen; BLANK 1
+//                                               for a unit the comparison left uncovered that
+//                                               prints no ink (a space, an ideographic space)
+//   window LEFT TOP RIGHT BOTTOM                the main window's outer rectangle
+//   clientarea LEFT TOP RIGHT BOTTOM            its client area on the screen
+//   screen WIDTH HEIGHT                         the screen
+//   control NUMBER LEFT TOP RIGHT BOTTOM        each control's outer rectangle, on the screen
 // Characters are cut by the unit scheme of the system's ANSI code page, as the window cuts them.
 #include <windows.h>
 
@@ -18,11 +24,14 @@
 #include <string>
 
 #include "app/code_page.h"
+#include "diff/coverage.h"
+#include "diff/unit_ink.h"
 
 namespace {
 
 constexpr int kEdit[] = {0x160100B3, 0x160100B4};
 constexpr int kLabel[] = {0x160100E7, 0x160100E8};
+constexpr int kButton[] = {0x160100B5, 0x160100B6};  // Compare, Clear
 
 // The text of a window of another process. GetWindowText does not ask such a window (an edit
 // box keeps its text itself), so the box is sent WM_GETTEXT; a label's caption is its window
@@ -69,6 +78,28 @@ int main() {
   }
   std::printf("focus %d\n", focus);
   const dorvane::UnitScheme scheme = dorvane::app::SystemUnitScheme();
+  RECT outer{};
+  GetWindowRect(main_window, &outer);
+  std::printf("window %ld %ld %ld %ld\n", outer.left, outer.top, outer.right, outer.bottom);
+  RECT area{};
+  GetClientRect(main_window, &area);
+  MapWindowPoints(main_window, nullptr, reinterpret_cast<POINT*>(&area), 2);
+  std::printf("clientarea %ld %ld %ld %ld\n", area.left, area.top, area.right, area.bottom);
+  std::printf("screen %d %d\n", GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  for (const int number : {kEdit[0], kEdit[1], kLabel[0], kLabel[1], kButton[0], kButton[1]}) {
+    RECT rect{};
+    GetWindowRect(GetDlgItem(main_window, number), &rect);
+    std::printf("control %d %ld %ld %ld %ld\n", number, rect.left, rect.top, rect.right,
+                rect.bottom);
+  }
+  // What the comparison leaves uncovered, by the engine itself: the units that print no ink
+  // among them are marked by the window.
+  const std::string texts[2] = {BoxText(GetDlgItem(main_window, kEdit[0])),
+                                BoxText(GetDlgItem(main_window, kEdit[1]))};
+  const dorvane::Coverage coverage = dorvane::ComputeCoverage(
+      dorvane::TextFromBytes(texts[0].data(), static_cast<int>(texts[0].size())),
+      dorvane::TextFromBytes(texts[1].data(), static_cast<int>(texts[1].size())), scheme);
+  const dorvane::ByteBuffer* flags[2] = {&coverage.first, &coverage.second};
   for (int n = 0; n < 2; ++n) {
     HWND box = GetDlgItem(main_window, kEdit[n]);
     const auto selection = static_cast<DWORD>(SendMessageA(box, EM_GETSEL, 0, 0));
@@ -99,7 +130,12 @@ int main() {
         for (int i = at_cell; i < at_cell + cells; ++i) {
           if (i < static_cast<int>(caption.size()) && caption[i] != ' ') uncovered = true;
         }
-        std::printf("char %d %d %ld %ld %d\n", n + 1, at_byte, start.x, end.x, uncovered ? 1 : 0);
+        bool blank = dorvane::UnitInk(text.data() + at_byte, unit, scheme) == dorvane::Ink::kBlank;
+        for (int k = 0; k < unit && at_byte + k < flags[n]->Length(); ++k) {
+          blank = blank && flags[n]->Data()[at_byte + k] == 0;
+        }
+        std::printf("char %d %d %ld %ld %d %d\n", n + 1, at_byte, start.x, end.x,
+                    uncovered || blank ? 1 : 0, blank ? 1 : 0);
       }
       at_byte += unit;
       at_cell += cells;
