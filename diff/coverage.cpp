@@ -29,11 +29,9 @@
 // suffixes end there with a complete unit, so one of them can tie with a longer-aligned
 // neighbour; a stack of the other text's suffixes that are whole prefixes of the current one
 // finds the longest such (and, since a UTF-8 run cut short by the end can hold more units than
-// a longer one, the longest of them that holds N units). Inside a UTF-8 text, a sequence
-// broken by a byte that cannot continue it makes its lead and continuation bytes units of their
-// own, so a boundary there depends on bytes after the common prefix, and a farther suffix can
-// give the longer run; for such texts M(p) comes from walks that keep every other-text unit
-// start walked past, grouped by their LCP with the current suffix (MatchAcrossBrokenSequences).
+// a longer one, the longest of them that holds N units). UTF-8 texts come here well formed,
+// every cluster one code point (ComputeCoverage codes those that are not), so their units are
+// decided by their bytes as well.
 //
 // L(p) is the longest previous factor (Crochemore and Ilie, 2008) over the unit starts of one
 // text, computed with a stack of nearest smaller text positions while the suffix order is
@@ -67,7 +65,6 @@
 #include "core/block_array.h"
 #include "core/chunked_stack.h"
 #include "core/fatal.h"
-#include "diff/broken_sequences.h"
 #include "diff/cluster_code.h"
 #include "diff/coverage.h"
 #include "diff/grapheme.h"
@@ -124,8 +121,6 @@ struct JoinedString {
   ByteSymbols symbols;  // else the symbols of its bytes
   // Some of its positions are trail bytes of units: the cells carry the boundary bits.
   bool trail_bytes;
-  // A broken UTF-8 sequence inside either text: M(p) from MatchAcrossBrokenSequences.
-  bool broken;
 };
 
 // The walks over the joined string's suffix array: M(p), L(p) and the flags.
@@ -137,15 +132,10 @@ class Engine {
 
   Coverage Run() {
     BuildIndex();
-    if (joined_.broken || EndsInLoneLead(0) || EndsInLoneLead(1)) {
-      // M(p) needs more than the nearest other-text unit starts: it is found whole first.
+    if (EndsInLoneLead(0) || EndsInLoneLead(1)) {
+      // M(p) needs more than the nearest other-text unit starts: it is found first.
       lcp_ = BlockArray<int32_t>(static_cast<std::size_t>(joined_.plan.length));
-      if (joined_.broken) {
-        MatchAcrossBrokenSequences(texts_, scheme_, minimum_, MakeLayout(), sa_.data(), lcp_.data(),
-                                   cells_.data());
-      } else {
-        MatchForward();
-      }
+      MatchForward();
       MatchBackwardAndDecide<MatchSource::kFoundBefore>();
       lcp_.Reset();
     } else {
@@ -421,13 +411,11 @@ class Engine {
   // arrive is held until the next arrives and raises it, and written once.
   //
   // Where M(p) was found before (kFoundBefore), the nearest other-text unit start after p in
-  // suffix order completes it, unless the walks for broken sequences have found it whole.
+  // suffix order completes it.
   template <MatchSource kSource>
   void MatchBackwardAndDecide() {
     constexpr bool kNearest = kSource == MatchSource::kNearest;
-    // Found before and not whole: a text ends in a lone lead byte (KeepLongerMatch). The walks
-    // for broken sequences have found M(p) whole.
-    const bool complete = !joined_.broken;
+    // Found before and not whole: a text ends in a lone lead byte (KeepLongerMatch).
     ChunkedStack<Pending> stack[2] = {ChunkedStack<Pending>(texts_[0].length),
                                       ChunkedStack<Pending>(texts_[1].length)};
     // fresh[s]: how many of the top entries of stack[s] no unit start of the other text has
@@ -477,7 +465,7 @@ class Engine {
           held_at = cells + g;
           held = (cells[g] & kBoundaryBit) | static_cast<Cell>(after);
           fresh[other] = 0;
-        } else if (last[other] >= 0 && complete) {
+        } else if (last[other] >= 0) {
           KeepLongerMatch(cells + g, g, at.Aligned(last[other], gap[other]));
         }
         last[side] = g;
@@ -537,18 +525,14 @@ Coverage Cover(const TextPair& texts, const UnitScheme& scheme, const MinimumRun
   const ByteSymbols symbols = MapSymbols(texts, scheme);
   JoinedPlan plan = FindStretches(texts, symbols, minimum.units());
   if (!plan.shares_window) return Uncovered(texts);  // no window in common: no run
-  // A broken sequence needs a lead byte.
-  const bool broken =
-      symbols.lead_bytes && (HasBrokenSequenceInside(texts[0].bytes, texts[0].length, scheme) ||
-                             HasBrokenSequenceInside(texts[1].bytes, texts[1].length, scheme));
-  UnitString units = symbols.lead_bytes && !broken ? MapUnits(texts, scheme) : UnitString{};
+  UnitString units = symbols.lead_bytes ? MapUnits(texts, scheme) : UnitString{};
   const bool holds_units = units.length > 0;
   if (holds_units) {
     // Every symbol a unit: the texts go in whole, as they were planned with lead bytes.
     plan = JoinedPlan::Whole(units.first_end, units.length - units.first_end - 2);
   }
   JoinedString joined{std::move(plan), std::move(units), symbols,
-                      symbols.lead_bytes && !holds_units, broken};
+                      symbols.lead_bytes && !holds_units};
   return Engine(texts, scheme, minimum, std::move(joined)).Run();
 }
 

@@ -35,14 +35,13 @@ inline constexpr int64_t kMaximumEnginePairBytes = std::numeric_limits<int32_t>:
 // of them are the suffix array and the cells that end up holding the matches; the backward
 // walk's stacks, which grow to a whole text when its suffixes come in order of position (one
 // byte repeated), take at most 8 bytes a rank it has passed, and it gives back the suffix
-// array's pages as it passes them, within a stride of 64 Ki ranks. Texts that end in a lead byte
-// alone or hold a broken UTF-8 sequence have their matches found by walks of their own first
-// (see coverage.cpp), which leave an LCP array in suffix order that the backward walk gives
-// back in the same way; the walks for broken sequences take stacks that can add up to 12 bytes
-// per unit start of such texts. UTF-8 texts whose clusters are not all single code points are
-// compared as a coded pair (diff/cluster_code.h): the storage above is then per byte of that
-// pair, which holds the same bytes or fewer for text as people write it, and the coded pair
-// itself is held as well.
+// array's pages as it passes them, within a stride of 64 Ki ranks. Texts of a double-byte
+// scheme that end in a lead byte alone have their matches found by a walk of its own first
+// (see coverage.cpp), which leaves an LCP array in suffix order that the backward walk gives
+// back in the same way. UTF-8 texts that hold a malformed byte or a cluster of several code
+// points are compared as a coded pair (diff/cluster_code.h): the storage above is then per
+// byte of that pair, which holds the same bytes or fewer for text as people write it, and the
+// coded pair itself is held as well.
 inline constexpr int32_t kEngineBytesPerInputByte = 12;
 
 // The fast engine: a suffix array over both texts, near-linear time and linear memory. Runs of

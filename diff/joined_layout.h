@@ -1,4 +1,4 @@
-// What the engine's walks share about the joined string (coverage.cpp, broken_sequences.cpp):
+// What the engine's walks share about the joined string (coverage.cpp):
 // the cells that hold the matches, where each text lies, and which positions start units.
 // Private to the engine.
 #pragma once

@@ -2,7 +2,6 @@
 #include "diff/symbol_map.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 namespace dorvane {
@@ -111,27 +110,6 @@ ByteSymbols MapSymbols(const TextPair& texts, const UnitScheme& scheme) {
   symbols.lead_bytes =
       scheme.HasMultiByteUnits() && std::find(occurs + 0x80, occurs + 256, true) != occurs + 256;
   return symbols;
-}
-
-bool HasBrokenSequenceInside(const char* text, int32_t length, const UnitScheme& scheme) {
-  if (scheme.kind() != UnitSchemeKind::kUtf8) return false;
-  constexpr uint64_t kHighBits = 0x8080808080808080u;
-  for (int32_t i = 0; i < length;) {
-    if (i <= length - 8) {
-      uint64_t word = 0;
-      std::memcpy(&word, text + i, sizeof word);
-      if ((word & kHighBits) == 0) {  // eight ASCII bytes, each a unit
-        i += 8;
-        continue;
-      }
-    }
-    const int32_t unit = scheme.UnitLength(text, i, length);
-    if (unit == 1 && scheme.NominalLength(static_cast<uint8_t>(text[i])) > 1 && i + 1 < length) {
-      return true;
-    }
-    i += unit;
-  }
-  return false;
 }
 
 UnitString MapUnits(const TextPair& texts, const UnitScheme& scheme) {

@@ -36,11 +36,6 @@ struct ByteSymbols {
 // bytes.
 ByteSymbols MapSymbols(const TextPair& texts, const UnitScheme& scheme);
 
-// Whether a UTF-8 text holds, before its last byte, a lead byte whose sequence a byte that
-// cannot continue it breaks: there the units are not decided by the bytes they are made of, but
-// by the byte after a common prefix with another text. False for every other scheme.
-bool HasBrokenSequenceInside(const char* text, int32_t length, const UnitScheme& scheme);
-
 // The joined string of units, one symbol a unit: A 1 B 0, or nothing (no symbols) where the
 // units cannot go in as symbols.
 struct UnitString {
@@ -50,14 +45,14 @@ struct UnitString {
   int32_t alphabet = 2;   // the symbols in use, the end and the separator included
 };
 
-// Where the units are decided by the bytes they are made of (a double-byte scheme, or UTF-8
-// without a broken sequence inside), each unit can go into the joined string as one symbol, and
-// the engine then works on units as it works on bytes where every byte is a unit: a common prefix
-// of whole symbols is a common prefix of whole units in both texts, M(p) and L(p) count units,
-// and a run of N symbols is a run of N units. L(p) in units decides as L(p) in bytes does, since
-// M(p) ends at a boundary and a byte common beyond the last whole unit is a lead byte alone.
-// Fewer suffixes to sort: one per unit. Any symbols do that tell the units apart: they are
-// numbered as they first occur. Nothing when the texts use more than kWideAlphabet - 2
+// Where the units are decided by the bytes they are made of (a double-byte scheme, or UTF-8 as
+// the engine takes it: well formed, a cluster a code point), each unit can go into the joined
+// string as one symbol, and the engine then works on units as it works on bytes where every byte is
+// a unit: a common prefix of whole symbols is a common prefix of whole units in both texts, M(p)
+// and L(p) count units, and a run of N symbols is a run of N units. L(p) in units decides as L(p)
+// in bytes does, since M(p) ends at a boundary and a byte common beyond the last whole unit is a
+// lead byte alone. Fewer suffixes to sort: one per unit. Any symbols do that tell the units apart:
+// they are numbered as they first occur. Nothing when the texts use more than kWideAlphabet - 2
 // distinct units, or either ends in a lead byte alone, whose bytes the other text can hold as
 // the first of a unit of two.
 UnitString MapUnits(const TextPair& texts, const UnitScheme& scheme);
