@@ -88,6 +88,7 @@ void TransLabel::SetFont(HFONT font, int cell_width) {
   cell_width_ = cell_width;
   line_height_ = FontHeight(font);
   no_ink_.clear();
+  scroll_.valid = false;
   // The box beneath lays its text out anew with the font; what was kept of it is gone.
   ForgetBackdrop();
 }
@@ -95,6 +96,7 @@ void TransLabel::SetFont(HFONT font, int cell_width) {
 void TransLabel::SetCaption(TextRef caption) {
   caption_ = CopyText(caption);
   stretches_ = std::exchange(next_stretches_, Stretches());
+  scroll_.valid = false;  // the box may hold another text of the same length
   SetWindowTextA(hwnd(), caption_.c_str());
   Refresh();
 }
@@ -132,14 +134,25 @@ TransLabel::Layout TransLabel::ComputeLayout(const RECT& client) const {
   // An unscrolled single-line box starts its text at its formatting rectangle. Only a scrolled
   // one is asked where its first visible character stands: Wine measures the whole line for
   // that, some 80 ms for a megabyte of text.
+  // What was asked is kept for the scroll it was asked at: a Compare that scrolls a box lays
+  // the label out several times (its paint, the box's paint, the markers) at one scroll.
+  int before = 0;
   if (first > 0) {
-    const LRESULT position = SendMessageA(beneath_, EM_POSFROMCHAR, static_cast<WPARAM>(first), 0);
-    if (position != -1) {
-      first_x = static_cast<short>(LOWORD(position)) + place.origin.x;
-      top = static_cast<short>(HIWORD(position)) + place.origin.y;
+    const auto line = static_cast<int>(SendMessageA(beneath_, EM_LINELENGTH, 0, 0));
+    if (!scroll_.valid || scroll_.first != first || scroll_.line != line) {
+      scroll_ = ScrollPlace{true, first, line, first_x - place.origin.x, top - place.origin.y, 0};
+      const LRESULT position =
+          SendMessageA(beneath_, EM_POSFROMCHAR, static_cast<WPARAM>(first), 0);
+      if (position != -1) {
+        scroll_.x = static_cast<short>(LOWORD(position));
+        scroll_.y = static_cast<short>(HIWORD(position));
+      }
+      scroll_.cells_before = CellsBeforeCharacter(first);
     }
+    first_x = scroll_.x + place.origin.x;
+    top = scroll_.y + place.origin.y;
+    before = scroll_.cells_before;
   }
-  const int before = first > 0 ? CellsBeforeCharacter(first) : 0;
   layout.origin_x = first_x - before * cell_width_;
   const int height = line_height_ > 0 ? line_height_ : static_cast<int>(format.bottom - format.top);
   layout.line = RECT{client.left, top, client.right, top + height};

@@ -182,6 +182,17 @@ class TransLabel final : public BaseWindow<TransLabel> {
   Text caption_;
   Stretches stretches_;
   Stretches next_stretches_;
+  // Where the box's first visible character stands (in box coordinates) and the cells before
+  // it, as the box answered at a scroll (first visible character) and line length.
+  struct ScrollPlace {
+    bool valid;
+    int first;
+    int line;
+    int x;
+    int y;
+    int cells_before;
+  };
+  mutable ScrollPlace scroll_{false, 0, 0, 0, 0, 0};
   // Whether a unit of bytes leaves no ink in font_, as measured once.
   mutable std::map<std::string, bool> no_ink_;
 };
