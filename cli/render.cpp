@@ -7,6 +7,7 @@
 
 #include "cli/differences.h"
 #include "cli/output.h"
+#include "diff/grapheme.h"
 #include "diff/unit_ink.h"
 
 namespace dorvane::cli {
@@ -135,7 +136,8 @@ Shown Show(const char* text, int32_t at, int32_t end, const unsigned char* flags
     shown.notation = Notation(text + at, end - at, scheme);
     shown.cells = static_cast<int32_t>(shown.notation.size());
   } else {
-    shown.cells = scheme.UnitCells(text + at, end - at);
+    shown.cells = scheme.kind() == UnitSchemeKind::kUtf8 ? Utf8TerminalColumns(text + at, end - at)
+                                                         : scheme.UnitCells(text + at, end - at);
   }
   return shown;
 }

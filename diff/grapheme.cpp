@@ -174,14 +174,36 @@ bool Utf8ClustersAreCodePoints(const char* text, int32_t length) {
   return true;
 }
 
-int32_t Utf8Columns(const char* bytes, int32_t length) {
+namespace {
+
+// The sum of the columns of the code points (1 for a malformed byte), with none for a code
+// point after a ZWJ when join_after_zwj.
+int32_t SumColumns(const char* bytes, int32_t length, bool join_after_zwj) {
   int32_t columns = 0;
+  bool joined = false;  // the code point before was a ZWJ, and joins what follows
   for (int32_t i = 0; i < length;) {
     const Utf8Step step = DecodeUtf8(bytes + i, length - i);
-    columns += step.malformed ? 1 : PropertiesOf(step.code_point).Columns();
+    if (step.malformed) {
+      columns += 1;
+      joined = false;
+    } else {
+      const CodePointProperties properties = PropertiesOf(step.code_point);
+      if (!joined) columns += properties.Columns();
+      joined = join_after_zwj && properties.Break() == GraphemeBreak::kZwj;
+    }
     i += step.bytes;
   }
   return columns;
+}
+
+}  // namespace
+
+int32_t Utf8Columns(const char* bytes, int32_t length) {
+  return SumColumns(bytes, length, false);
+}
+
+int32_t Utf8TerminalColumns(const char* bytes, int32_t length) {
+  return SumColumns(bytes, length, true);
 }
 
 }  // namespace dorvane

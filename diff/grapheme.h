@@ -110,4 +110,12 @@ bool Utf8ClustersAreCodePoints(const char* text, int32_t length);
 // each malformed byte.
 int32_t Utf8Columns(const char* bytes, int32_t length);
 
+// The columns a terminal draws the bytes in: Utf8Columns, but a code point that follows a ZWJ
+// adds none. Terminals that know ZWJ sequences (tmux, kitty, WezTerm, Windows Terminal) join
+// what follows a ZWJ into the cell before it and draw a family of three as one wide glyph, 2
+// columns where the sum of wcwidth gives 6 (measured in tmux 3.3a: a family, a couple with a
+// heart, and 'a' ZWJ heart, which tmux draws in 1). A font that draws each code point, as the
+// window's edit box does, takes Utf8Columns.
+int32_t Utf8TerminalColumns(const char* bytes, int32_t length);
+
 }  // namespace dorvane

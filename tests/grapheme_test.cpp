@@ -242,6 +242,27 @@ TEST(GraphemeTest, ClusterCells) {
   }
 }
 
+TEST(GraphemeTest, TerminalColumnsJoinWhatFollowsAZwj) {
+  struct Case {
+    const char* name;
+    std::string unit;
+    int32_t columns;
+  } cases[] = {
+      {"family of three", Utf8({0x1F468, 0x200D, 0x1F469, 0x200D, 0x1F467}), 2},
+      {"couple with a heart", Utf8({0x1F468, 0x200D, 0x2764, 0xFE0F, 0x200D, 0x1F468}), 2},
+      {"a letter, ZWJ and a heart", Utf8({'a', 0x200D, 0x2764}), 1},
+      {"ZWJ at the end", Utf8({'a', 0x200D}), 1},
+      {"skin tone: no ZWJ, both wide", Utf8({0x1F44D, 0x1F3FD}), 4},
+      {"flag", Utf8({0x1F1EF, 0x1F1F5}), 2},
+      {"e with combining acute", Utf8({'e', 0x0301}), 1},
+      {"malformed byte after a ZWJ still takes its column", Utf8({'a', 0x200D}) + "\xFF", 2},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Utf8TerminalColumns(c.unit.data(), static_cast<int32_t>(c.unit.size())), c.columns)
+        << c.name;
+  }
+}
+
 #ifndef _WIN32
 // Every code point alone against the C library's wcwidth in a UTF-8 locale. Where wcwidth
 // gives -1, the tables differ on purpose: controls take 0 (callers show them as notation), and
