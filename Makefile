@@ -85,9 +85,8 @@ dist:
 install: build-release
 	@cmake --install build/release --prefix "$(PREFIX)" --strip
 
-# The CMake files that cmake-format keeps (.cmake-format.yaml). The window's two (app/,
-# tests/app/) join once they are formatted.
-CMAKE_FILES = git ls-files '*CMakeLists.txt' '*.cmake' | grep -v -e '^app/' -e '^tests/app/'
+# The CMake files that cmake-format keeps (.cmake-format.yaml).
+CMAKE_FILES = git ls-files '*CMakeLists.txt' '*.cmake'
 
 format:
 	@tools/setup.sh format

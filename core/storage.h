@@ -5,10 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 
-// The window's tests still read the block counter through this header; the seam's declarations
-// are in core/testing.h.
-#include "core/testing.h"
-
 namespace dorvane {
 
 // A block of n bytes, not cleared. Never returns null: when the heap cannot give the block

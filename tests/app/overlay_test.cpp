@@ -10,6 +10,7 @@
 #include "app/label_window.h"
 #include "code_page_texts.h"
 #include "core/storage.h"
+#include "core/testing.h"
 #include "window_fixture.h"
 
 namespace dorvane::app {
