@@ -49,10 +49,10 @@ constexpr const char* kHelpText =
     "  --version        print the version\n"
     "  --               the arguments after it are texts, even when they begin with '-'\n"
     "\n"
-    "On a terminal, or with colour, control characters are shown as ^[, ^J, ^? or <U+0085>,\n"
-    "each text stays on one line, a differing blank is a coloured cell and a differing\n"
-    "zero-width character is shown as <U+200B>. Into a pipe or file without colour the\n"
-    "overlay bytes are written as they are.\n"
+    "On a terminal, or with colour, control characters are shown as ^[, ^J, ^? or <U+0085>\n"
+    "and a byte that is no character as <E4>, each text stays on one line, a differing\n"
+    "blank is a coloured cell and a differing zero-width character is shown as <U+200B>.\n"
+    "Into a pipe or file without colour the overlay bytes are written as they are.\n"
     "\n";
 
 constexpr const char* kExitStatusText =

@@ -29,12 +29,14 @@ bool IsControlByte(uint8_t byte) {
   return byte < kFirstPrintable || byte == kDelete;
 }
 
-// The unit's ink; a malformed byte prints as it is, like ink. A double-byte unit whose second
-// byte is a control byte (the tool's own rule pairs a lead byte with any byte) is a control, so
-// that the byte cannot reach the terminal.
+// The unit's ink. A malformed UTF-8 byte is shown as its notation, <9B>, as a control is: raw,
+// a terminal draws it as a replacement character that hides which byte it was, and one that
+// reads eight-bit controls takes 0x9B for CSI. A double-byte unit whose second byte is a
+// control byte (the tool's own rule pairs a lead byte with any byte) is a control, so that the
+// byte cannot reach the terminal.
 Ink InkOf(const char* unit, int32_t bytes, const UnitScheme& scheme) {
   const Ink ink = UnitInk(unit, bytes, scheme);
-  if (ink == Ink::kMalformed) return Ink::kInk;
+  if (ink == Ink::kMalformed) return Ink::kControl;
   if (ink != Ink::kInk || scheme.kind() == UnitSchemeKind::kUtf8) return ink;
   for (int32_t k = 0; k < bytes; ++k) {
     if (IsControlByte(static_cast<uint8_t>(unit[k]))) return Ink::kControl;

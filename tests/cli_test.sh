@@ -282,16 +282,18 @@ utf-8: a cut sequence at the end stands as it is|utf-8|abcd\xe4\xb8|abcX|   d\xe
 TABLE
 
 # Colour: the printed bytes are the input's, sequences only between whole units; a lead byte
-# that ends the text stands alone. encoding | first | second | expected output.
+# that ends the text, or a byte of a cut UTF-8 sequence, stands alone as its notation, so that
+# it cannot take the colour sequence after it into a character. encoding | first | second |
+# expected output.
 while IFS='|' read -r encoding first second want; do
   check "colour, $encoding: $first" "$want" 1 --color --encoding "$encoding" \
     --files "$(file a "$first")" "$(file b "$second")"
 done <<TABLE
-gbk|abcd\x81|abcX|abc${red}d\x81${plain}\nabc${azure}X${plain}\n
-cp932|abcd\x81|abcX|abc${red}d\x81${plain}\nabc${azure}X${plain}\n
-cp949|abcd\x81|abcX|abc${red}d\x81${plain}\nabc${azure}X${plain}\n
-cp950|abcd\x81|abcX|abc${red}d\x81${plain}\nabc${azure}X${plain}\n
-utf-8|abcd\xe4\xb8|abcX|abc${red}d\xe4\xb8${plain}\nabc${azure}X${plain}\n
+gbk|abcd\x81|abcX|abc${red}d<81>${plain}\nabc${azure}X${plain}\n
+cp932|abcd\x81|abcX|abc${red}d<81>${plain}\nabc${azure}X${plain}\n
+cp949|abcd\x81|abcX|abc${red}d<81>${plain}\nabc${azure}X${plain}\n
+cp950|abcd\x81|abcX|abc${red}d<81>${plain}\nabc${azure}X${plain}\n
+utf-8|abcd\xe4\xb8|abcX|abc${red}d<E4><B8>${plain}\nabc${azure}X${plain}\n
 gbk|\xd6\xd0abc|abc|${red}\xd6\xd0${plain}abc\nabc\n
 utf-8|x\xe4\xb8\xadabc|abc|${red}x\xe4\xb8\xad${plain}abc\nabc\n
 cp932|\x81\x41\xb1BC|A\xb1BC|${red}\x81\x41${plain}\xb1BC\n${azure}A${plain}\xb1BC\n
