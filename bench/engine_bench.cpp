@@ -95,6 +95,17 @@ Pair HalfDoubleByte(std::size_t length) {
 
 // Chinese ideographs (three bytes each in UTF-8) and ASCII words, about half of the bytes each,
 // lightly edited: a character replaced here and there.
+// The text with one in a thousand of its first length bytes, where that is an ASCII letter,
+// replaced by '#': UTF-8 stays well formed, since no byte of a longer sequence is touched.
+std::string WithAsciiEdits(const std::string& text, std::size_t length, std::mt19937& random) {
+  std::string edited = text;
+  for (std::size_t i = 0; i < length / 1000; ++i) {
+    const std::size_t at = random() % length;
+    if (static_cast<unsigned char>(edited[at]) < 0x80 && edited[at] != ' ') edited[at] = '#';
+  }
+  return edited;
+}
+
 Pair MixedChineseAscii(std::size_t length) {
   std::mt19937 random(23);
   Pair pair;
@@ -109,14 +120,7 @@ Pair MixedChineseAscii(std::size_t length) {
       pair.first += ' ';
     }
   }
-  pair.second = pair.first;
-  // Replace one ASCII letter in a thousand bytes with another: the UTF-8 stays well formed.
-  for (std::size_t i = 0; i < length / 1000; ++i) {
-    const std::size_t at = random() % length;
-    if (static_cast<unsigned char>(pair.second[at]) < 0x80 && pair.second[at] != ' ') {
-      pair.second[at] = '#';
-    }
-  }
+  pair.second = WithAsciiEdits(pair.first, length, random);
   return pair;
 }
 
@@ -174,13 +178,7 @@ Pair ClusterHeavy(std::size_t length) {
       pair.first += kEmoji[random() % 5];
     }
   }
-  pair.second = pair.first;
-  for (std::size_t i = 0; i < length / 1000; ++i) {
-    const std::size_t at = random() % length;
-    if (static_cast<unsigned char>(pair.second[at]) < 0x80 && pair.second[at] != ' ') {
-      pair.second[at] = '#';
-    }
-  }
+  pair.second = WithAsciiEdits(pair.first, length, random);
   return pair;
 }
 

@@ -272,13 +272,16 @@ TEST(CompareTextsTest, ReleasesEverythingItMade) {
   EXPECT_EQ(LiveBlockCount(), before);
 }
 
+// A search and the 1-based position it should give, -1 for none.
+struct FirstOccurrenceCase {
+  const char* name;
+  const char* haystack;
+  const char* needle;
+  int32_t position;
+};
+
 TEST(FirstOccurrenceTest, FindsOnlyAtUnitStarts) {
-  struct Case {
-    const char* name;
-    const char* haystack;
-    const char* needle;
-    int32_t position;
-  } cases[] = {
+  const FirstOccurrenceCase cases[] = {
       {"first of two", "xabab", "ab", 2},
       {"absent", "abc", "abd", -1},
       {"empty needle in a text", "abc", "", 1},
@@ -297,18 +300,13 @@ TEST(FirstOccurrenceTest, FindsOnlyAtUnitStarts) {
       {"lone lead byte at the end matches itself", "ab\xD6", "\xD6", 3},
       {"case counts", "ABC", "abc", -1},
   };
-  for (const Case& c : cases) {
+  for (const FirstOccurrenceCase& c : cases) {
     EXPECT_EQ(FirstOccurrence(c.haystack, c.needle, kTool), c.position) << c.name;
   }
 }
 
 TEST(FirstOccurrenceTest, UnitsOfUtf8AreClusters) {
-  struct Case {
-    const char* name;
-    const char* haystack;
-    const char* needle;
-    int32_t position;
-  } cases[] = {
+  const FirstOccurrenceCase cases[] = {
       {"a whole cluster", "xe\xCC\x81y", "e\xCC\x81", 2},
       {"not the base of a cluster alone", "xe\xCC\x81y", "xe", -1},
       {"not a mark inside a cluster", "xe\xCC\x81y", "\xCC\x81y", -1},
@@ -318,7 +316,7 @@ TEST(FirstOccurrenceTest, UnitsOfUtf8AreClusters) {
       {"a malformed byte is a unit", "a\xE4z", "\xE4z", 2},
   };
   const UnitScheme utf8 = UnitScheme::Utf8();
-  for (const Case& c : cases) {
+  for (const FirstOccurrenceCase& c : cases) {
     EXPECT_EQ(FirstOccurrence(c.haystack, c.needle, utf8), c.position) << c.name;
   }
 }
