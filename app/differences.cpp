@@ -19,9 +19,20 @@ constexpr int kMarkerMarginPadding = 2;
 // Half the triangle's height at the least beside a count: smaller, it no longer reads as one.
 constexpr int kMarkerLeastHalf = 3;
 
+// The caret before character, with no selection, and in view. A single-line box scrolls the
+// caret into view itself when the selection changes; each further question to the box about
+// where a character stands costs a measure of its whole line under Wine (some 65 ms for a
+// megabyte), so the box is asked to scroll only when the selection stays as it was.
 void PlaceCaret(HWND box, int character) {
+  DWORD start = 0;
+  DWORD end = 0;
+  SendMessageA(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  const auto at = static_cast<DWORD>(character);
+  if (start == at && end == at) {
+    SendMessageA(box, EM_SCROLLCARET, 0, 0);
+    return;
+  }
   SendMessageA(box, EM_SETSEL, static_cast<WPARAM>(character), character);
-  SendMessageA(box, EM_SCROLLCARET, 0, 0);
 }
 
 }  // namespace
