@@ -45,8 +45,9 @@ void MainWindow::ShowComparison(Side side, TextRef text, const ByteBuffer& cover
 void MainWindow::BringFirstStretchIntoView(Side side) {
   TransLabel* label = Label(side);
   if (label == nullptr || label->stretches().empty() || label->StretchInView()) return;
-  PlaceCaret(PaneOf(side).box,
-             label->CharacterOfCaptionPlace(label->stretches().all().front().start));
+  const int32_t first = label->stretches().all().front().start;
+  if (!label->WithinScrollReach(first)) return;  // the markers tell of it all the same
+  PlaceCaret(PaneOf(side).box, label->CharacterOfCaptionPlace(first));
 }
 
 bool MainWindow::MoveToStretch(HWND box, bool forward) {
@@ -62,7 +63,11 @@ bool MainWindow::MoveToStretch(HWND box, bool forward) {
   const int place = label->CaptionPlaceOfCharacter(static_cast<int>(forward ? end : start));
   const int target =
       forward ? label->stretches().NextStart(place) : label->stretches().PreviousStart(place);
-  PlaceCaret(box, label->CharacterOfCaptionPlace(target));
+  if (label->WithinScrollReach(target)) {
+    PlaceCaret(box, label->CharacterOfCaptionPlace(target));
+  } else {
+    MessageBeep(MB_OK);  // as a box at the end of its text: the caret stays
+  }
   return true;
 }
 

@@ -15,6 +15,13 @@ namespace {
 constexpr int kBarHeightDivisor = 5;
 constexpr int kBarLeastHeight = 2;
 
+// How far from the part in view the box can be scrolled by placing its caret: the box gives
+// and takes the places of its characters as 16-bit coordinates of its client area
+// (EM_POSFROMCHAR), and a caret placed farther leaves it unable to tell where to scroll (Wine's
+// box then scrolls to before its text and shows nothing). Some 5000 characters at 96 dots per
+// inch, 2700 at 192: a URL of 2000 characters is reached whole at any resolution.
+constexpr int kScrollReach = 32767;
+
 }  // namespace
 
 bool TransLabel::LeavesNoInk(const char* unit, int length) const {
@@ -92,6 +99,29 @@ TransLabel::Beyond TransLabel::StretchesBeyond() const {
 bool TransLabel::StretchInView() const {
   const Slice slice = SliceInView();
   return stretches_.Meets(slice.start, slice.end);
+}
+
+bool TransLabel::WithinScrollReach(int place) const {
+  RECT client{};
+  GetClientRect(hwnd(), &client);
+  const Layout layout = ComputeLayout(client);
+  if (!layout.in_cells || IsRectEmpty(&layout.clip)) return true;
+  const Slice slice = VisibleSlice(layout);
+  // The cells between the view's first unit and place, counted no further than the reach, the
+  // width of the view itself included.
+  const int view = static_cast<int>(layout.clip.right - layout.clip.left);
+  const int most = (kScrollReach - view) / std::max(1, cell_width_);
+  const char* bytes = caption_.c_str();
+  const int length = ByteLength(caption_);
+  const int from = std::min(place, slice.start);
+  const int to = std::max(place, slice.start);
+  int cells = 0;
+  for (int at = from; at < to && cells <= most;) {
+    const int unit = scheme_.UnitLength(bytes, at, length);
+    cells += scheme_.UnitCells(bytes + at, unit);
+    at += unit;
+  }
+  return cells <= most;
 }
 
 int TransLabel::CaptionPlaceOfCharacter(int character) const {

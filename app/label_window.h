@@ -73,6 +73,8 @@ class TransLabel final : public BaseWindow<TransLabel> {
   Beyond StretchesBeyond() const;
   // True when some stretch has a unit in view.
   bool StretchInView() const;
+  // True when the box can be scrolled to caption place `place` by placing its caret there.
+  bool WithinScrollReach(int place) const;
 
   // Between character indexes of the box beneath (as EM_SETSEL counts them) and caption places.
   int CaptionPlaceOfCharacter(int character) const;

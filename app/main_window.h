@@ -135,10 +135,12 @@ class MainWindow final : public BaseWindow<MainWindow>,
   // Finding the differences (differences.cpp).
   // The label of a side gets the uncovered stretches of its text, then its overlay.
   void ShowComparison(Side side, TextRef text, const ByteBuffer& covered);
-  // A box with stretches of which none is in view: the caret goes before its first one.
+  // A box with stretches of which none is in view: the caret goes before its first one, when
+  // the box can be scrolled that far (TransLabel::WithinScrollReach).
   void BringFirstStretchIntoView(Side side);
   // F8 (forward) and Shift+F8 in a box while the labels show: the caret to the start of the
-  // next or previous stretch, around the ends. False where there is nothing to do.
+  // next or previous stretch, around the ends; a beep where the box cannot be scrolled that
+  // far. False where there is nothing to do.
   bool MoveToStretch(HWND box, bool forward);
   struct MarginRects {
     RECT left;

@@ -315,6 +315,32 @@ TEST_F(DifferencesTest, F8CyclesThroughTheStretches) {
   EXPECT_TRUE(IsWindowVisible(label1()));
 }
 
+// A stretch farther from the view than the box can be scrolled to by its caret (7000 cells
+// away, beyond 16-bit coordinates at every resolution): Compare leaves the caret and the view
+// as they were rather than a box scrolled to nowhere, the markers count the stretch, and F8
+// leaves the caret where it is.
+TEST_F(DifferencesTest, AStretchBeyondTheReachOfTheBoxLeavesItAsItWas) {
+  std::string first;
+  std::uint32_t state = 7;
+  while (first.size() < 7200) {
+    state = state * 1103515245u + 12345u;
+    first += "abcdefghijklmnopqrstuvwxyz"[(state >> 16) % 26];
+  }
+  std::string second = first;
+  second.replace(7000, 4, "####");
+  SetTexts(first, second);
+  SendMessageA(edit2(), EM_SETSEL, 3, 3);
+  PumpMessages();
+  Compare();
+  EXPECT_EQ(FirstVisible(edit2()), 0);
+  EXPECT_EQ(Selection(edit2()), std::make_pair(DWORD{3}, DWORD{3}));
+  EXPECT_EQ(main_->Label(Side::kSecond)->StretchesBeyond(), (TransLabel::Beyond{0, 1}));
+  SetFocus(edit2());
+  PressKey(VK_F8);
+  EXPECT_EQ(FirstVisible(edit2()), 0);
+  EXPECT_EQ(Selection(edit2()), std::make_pair(DWORD{3}, DWORD{3}));
+}
+
 // With the labels hidden F8 does nothing.
 TEST_F(DifferencesTest, F8DoesNothingWithTheLabelsHidden) {
   SetTexts(LongText('x'), LongText('y'));
