@@ -108,9 +108,45 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-// Each size is compared kRounds times, the engine alone and in the window in turn, on the same
-// pair; the medians are written.
+// Each pair is compared kRounds times, the engine alone and in the window in turn; the medians
+// are written.
 constexpr int kRounds = 3;
+
+// The pairs timed: related texts of three sizes, whose first box at 100 KB and 1 MB has its
+// first stretch out of view (Compare moves its caret there); the 1 MB pair with a differing
+// mark at the start of both texts, so that neither box moves; and 1 MB of letters alone, a line
+// that the box lays out in one piece, with its only difference out of view.
+struct BenchPair {
+  const char* name;
+  std::size_t size;
+  enum class Kind { kRelated, kMarkedAtStart, kLetters } kind;
+};
+constexpr BenchPair kBenchPairs[] = {
+    {"related", 10000, BenchPair::Kind::kRelated},
+    {"related", 100000, BenchPair::Kind::kRelated},
+    {"related", 1000000, BenchPair::Kind::kRelated},
+    {"related, a difference in view in both", 1000000, BenchPair::Kind::kMarkedAtStart},
+    {"letters, one difference out of view", 1000000, BenchPair::Kind::kLetters},
+};
+
+void MakeBenchPair(const BenchPair& pair, std::string* first, std::string* second) {
+  if (pair.kind == BenchPair::Kind::kLetters) {
+    std::uint32_t state = 99;
+    first->clear();
+    while (first->size() < pair.size) {
+      state = state * 1103515245u + 12345u;
+      first->push_back("abcdefghijklmnopqrstuvwxyz"[(state >> 16) % 26]);
+    }
+    *second = *first;
+    second->replace(800, 4, "####");
+    return;
+  }
+  dorvane::test::MakeRelatedTexts(pair.size, 12345, first, second);
+  if (pair.kind == BenchPair::Kind::kMarkedAtStart) {
+    (*first)[20] = '#';
+    (*second)[20] = '%';
+  }
+}
 
 void RunBench(HWND main_window) {
   const dorvane::app::MainWindow* window = dorvane::app::MainWindow::FromHandle(main_window);
@@ -118,19 +154,19 @@ void RunBench(HWND main_window) {
   HWND edit2 = GetDlgItem(main_window, static_cast<int>(dorvane::app::kSecondBoxNumber));
   HWND label1 = GetDlgItem(main_window, static_cast<int>(dorvane::app::kFirstLabelNumber));
   HWND compare = GetDlgItem(main_window, static_cast<int>(dorvane::app::kCompareButtonNumber));
-  for (std::size_t n : {std::size_t{10000}, std::size_t{100000}, std::size_t{1000000}}) {
+  for (const BenchPair& pair : kBenchPairs) {
     std::string first, second;
-    dorvane::test::MakeRelatedTexts(n, 12345, &first, &second);
-    SetWindowTextA(edit1, first.c_str());
-    SetWindowTextA(edit2, second.c_str());
-    UpdateWindow(main_window);
-    DrainMessages();
+    MakeBenchPair(pair, &first, &second);
     std::vector<double> engine_times, window_times;
     for (int round = 0; round < kRounds; ++round) {
-      // The focus in the first box and the labels hidden, as when the user has just pasted.
+      // Each round from the texts as just pasted: the carets at the start, the focus in the
+      // first box and the labels hidden.
+      SetWindowTextA(edit1, first.c_str());
+      SetWindowTextA(edit2, second.c_str());
       SetFocus(edit1);
       SendMessageA(label1, WM_LBUTTONDOWN, 0, 0);
       SetFocus(edit1);
+      UpdateWindow(main_window);
       DrainMessages();
       LARGE_INTEGER start, engine_done, end;
       QueryPerformanceCounter(&start);
@@ -155,11 +191,11 @@ void RunBench(HWND main_window) {
     }
     const double engine = Median(engine_times);
     const double shown = Median(window_times);
-    char line[200];
+    char line[300];
     std::snprintf(line, sizeof line,
                   "compare %7zu bytes: %8.1f ms from the click to the end of the repaint, "
-                  "comparison alone %8.1f ms, ratio %.2f",
-                  n, shown, engine, shown / engine);
+                  "comparison alone %8.1f ms, ratio %.2f (%s)",
+                  pair.size, shown, engine, shown / engine, pair.name);
     AppendLine(g_argument, line);
   }
   PostMessageA(main_window, WM_CLOSE, 0, 0);
