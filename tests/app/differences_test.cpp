@@ -341,6 +341,25 @@ TEST_F(DifferencesTest, AStretchBeyondTheReachOfTheBoxLeavesItAsItWas) {
   EXPECT_EQ(Selection(edit2()), std::make_pair(DWORD{3}, DWORD{3}));
 }
 
+// A box shows its text whether it has the focus or not, a long line of letters and digits in
+// turn included (under Wine a line of so many script runs is drawn by the box only while it
+// has the focus).
+TEST_F(DifferencesTest, ABoxWithoutTheFocusShowsALongLineOfLettersAndDigits) {
+  std::string text;
+  for (int i = 0; i < 2000; ++i) {
+    text += static_cast<char>(i % 2 == 0 ? 'a' + i % 26 : '0' + i % 10);
+  }
+  SetTexts(text, text);
+  SetFocus(edit1());
+  PumpMessages();
+  RedrawWindow(edit2(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  PumpMessages();
+  RECT format{};
+  SendMessageA(edit2(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+  MapWindowPoints(edit2(), nullptr, reinterpret_cast<POINT*>(&format), 2);
+  EXPECT_GT(CountColour(format, IsGlyph), 0) << "the box without the focus shows nothing";
+}
+
 // With the labels hidden F8 does nothing.
 TEST_F(DifferencesTest, F8DoesNothingWithTheLabelsHidden) {
   SetTexts(LongText('x'), LongText('y'));
