@@ -37,4 +37,17 @@ inline void MakeRelatedTexts(std::size_t n, std::uint32_t seed, std::string* fir
   }
 }
 
+// n pseudo-random lowercase letters, one script run that a box lays out in one piece; seed makes
+// each text its own.
+inline std::string MakeLetters(std::size_t n, std::uint32_t seed) {
+  std::string text;
+  text.reserve(n);
+  std::uint32_t state = seed;
+  while (text.size() < n) {
+    state = state * 1103515245u + 12345u;
+    text.push_back("abcdefghijklmnopqrstuvwxyz"[(state >> 16) % 26]);
+  }
+  return text;
+}
+
 }  // namespace dorvane::test

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_texts.h"
 #include "diff/coverage.h"
 #include "window_fixture.h"
 
@@ -320,12 +321,7 @@ TEST_F(DifferencesTest, F8CyclesThroughTheStretches) {
 // as they were rather than a box scrolled to nowhere, the markers count the stretch, and F8
 // leaves the caret where it is.
 TEST_F(DifferencesTest, AStretchBeyondTheReachOfTheBoxLeavesItAsItWas) {
-  std::string first;
-  std::uint32_t state = 7;
-  while (first.size() < 7200) {
-    state = state * 1103515245u + 12345u;
-    first += "abcdefghijklmnopqrstuvwxyz"[(state >> 16) % 26];
-  }
+  const std::string first = test::MakeLetters(7200, 7);
   std::string second = first;
   second.replace(7000, 4, "####");
   SetTexts(first, second);

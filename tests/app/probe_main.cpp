@@ -131,12 +131,7 @@ constexpr BenchPair kBenchPairs[] = {
 
 void MakeBenchPair(const BenchPair& pair, std::string* first, std::string* second) {
   if (pair.kind == BenchPair::Kind::kLetters) {
-    std::uint32_t state = 99;
-    first->clear();
-    while (first->size() < pair.size) {
-      state = state * 1103515245u + 12345u;
-      first->push_back("abcdefghijklmnopqrstuvwxyz"[(state >> 16) % 26]);
-    }
+    *first = dorvane::test::MakeLetters(pair.size, 99);
     *second = *first;
     second->replace(800, 4, "####");
     return;
